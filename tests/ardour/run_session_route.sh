@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# A real host end to end: the host's headless Lua session runner records a
+# signal onto a stereo track through the plug-in (factory program and one
+# parameter set), exports the master bus, saves the session, reloads it and
+# exports again (session_route.lua). The two exports must be identical and
+# must match the command-line host's render of the recorded take with the same
+# settings within 1e-4, after the best constant shift of at most 64 frames
+# (the host compensates latency, the plug-in reports none, so 0 is expected;
+# the shift found is printed). The take is the input because the runner's Lua
+# bindings offer no file import (only the GUI editor has one); recording the
+# dummy backend's generator is the way a signal gets onto a track here.
+#
+#   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool wav_tool --work DIR
+#
+# Exit 77 (skipped) when the host is not installed.
+set -euo pipefail
+
+cli="" plugin="" tool="" work=""
+runner=/usr/bin/ardour7-lua
+scanner=/usr/lib/ardour7/ardour-vst-scanner
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cli) cli=$2; shift 2 ;;
+    --plugin) plugin=$2; shift 2 ;;
+    --tool) tool=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --runner) runner=$2; shift 2 ;;
+    --scanner) scanner=$2; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -n "$cli" ] && [ -n "$plugin" ] && [ -n "$tool" ] && [ -n "$work" ] || {
+  echo "usage: see the head of $0" >&2; exit 2; }
+if [ ! -x "$runner" ] || [ ! -x "$scanner" ]; then
+  echo "SKIP: the host's Lua session runner or VST scanner is not installed"
+  exit 77
+fi
+[ -f "$plugin" ] || { echo "FAIL: $plugin not built" >&2; exit 1; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=3
+param=7          # Master Vol
+value=0.3
+plugin_id=$(( (0x56 << 24) | (0x62 << 16) | (0x6D << 8) | 0x78 ))   # 'Vbmx'
+preset_id=9e0f6c1a-2b7d-4c55-8f3e-1d2a4b6c8e01
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+mkdir -p "$work/home" "$work/cache" "$work/config/ardour7/export" "$work/vst" "$work/export1" "$work/export2"
+cp "$plugin" "$work/vst/Brakmorph.so"
+# The host trusts a scan only when the cache is strictly newer (in whole
+# seconds) than the module.
+touch -d "-10 seconds" "$work/vst/Brakmorph.so"
+# A private home, cache and configuration keep the host away from the user's
+# own and from stale scan results.
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+unset DISPLAY WAYLAND_DISPLAY
+# The host searches its configured Linux VST path (not LXVST_PATH) and takes
+# plug-ins from its scan cache only.
+cat > "$work/config/ardour7/config" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="plugin-path-lxvst" value="$work/vst"/>
+  </Config>
+</Ardour>
+EOF
+cp "$here/float_wav.format" "$here/float_wav.preset" "$work/config/ardour7/export/"
+
+echo "\$ ardour-vst-scanner -f $work/vst/Brakmorph.so"
+LD_LIBRARY_PATH="$(dirname "$scanner")" timeout 120 "$scanner" -f "$work/vst/Brakmorph.so" \
+  > "$work/scanner.log" 2>&1 || { cat "$work/scanner.log"; echo "FAIL: the scanner failed" >&2; exit 1; }
+
+run_route() {
+  local mode=$1 export_dir=$2
+  echo "\$ ROUTE_MODE=$mode ardour7-lua session_route.lua"
+  local status=0
+  ROUTE_MODE=$mode ROUTE_SESSION_DIR="$work/session" ROUTE_SESSION_NAME=route \
+  ROUTE_EXPORT_DIR="$export_dir" ROUTE_EXPORT_PRESET=$preset_id ROUTE_PLUGIN_ID=$plugin_id \
+  ROUTE_PROGRAM=$program ROUTE_PARAM_INDEX=$param ROUTE_PARAM_VALUE=$value ROUTE_RECORD_SECONDS=1.2 \
+    timeout 120 "$runner" "$here/session_route.lua" > "$work/$mode.log" 2>&1 || status=$?
+  grep -v "Ignored format" "$work/$mode.log" || true
+  if [ "$status" -ne 0 ] || ! grep -q "^ROUTE done" "$work/$mode.log"; then
+    echo "FAIL: the $mode run did not finish (status $status)" >&2
+    exit 1
+  fi
+}
+run_route create "$work/export1"
+run_route reload "$work/export2"
+
+# The saved session holds the plug-in's state with the parameter as set.
+grep -q "param-$param=\"0.30000001" "$work/session/route.ardour" || {
+  echo "FAIL: the saved session does not hold param-$param=$value" >&2; exit 1; }
+grep "^ROUTE param" "$work/reload.log" | grep -q " 0.300000$" || {
+  echo "FAIL: the reloaded plug-in does not hold the parameter value" >&2; exit 1; }
+
+single_wav() {
+  local found
+  found=$(find "$1" -name '*.wav')
+  [ "$(echo "$found" | grep -c .)" -eq 1 ] || { echo "FAIL: expected one export in $1, found: $found" >&2; exit 1; }
+  echo "$found"
+}
+first=$(single_wav "$work/export1")
+second=$(single_wav "$work/export2")
+mapfile -t takes < <(sed -n 's/^ROUTE take [01] //p' "$work/create.log")
+[ "${#takes[@]}" -eq 2 ] || { echo "FAIL: expected a take of two channels" >&2; exit 1; }
+
+echo "--- the two exports (before and after reload) are identical"
+"$tool" compare "$first" "$second" 0
+echo "--- the take joined into the stereo input"
+"$tool" join "${takes[0]}" "${takes[1]}" "$work/input.wav"
+echo "--- brakmorph render of the take, program $program, parameter $param at $value"
+"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/reference.wav" \
+  --program $program --norm $param=$value
+"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/default.wav"
+echo "--- the export matches the render"
+"$tool" compare "$work/reference.wav" "$first" 1e-4 64
+echo "--- the plug-in changed the sound, and the program made a difference"
+"$tool" differ "$work/input.wav" "$first" 1e-2
+"$tool" differ "$work/default.wav" "$first" 1e-2
+echo "the host recorded, exported, saved, reloaded and exported the plug-in's sound as rendered"
