@@ -6,6 +6,7 @@ void MidiChannelState::reset_rpn() {
   rpn_number = 0;
   rpn0_value = kRpn0Start;
   rpn12_value = kRpn12Start;
+  rpn_values.clear();
   update_bend_range();
   update_tuning();
 }

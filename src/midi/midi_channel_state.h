@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <bitset>
 #include <cstdint>
+
+#include "midi/data_entry_values.h"
 
 namespace plugcore {
 
@@ -11,7 +12,6 @@ class MidiReceiverInterface;
 // What one MIDI channel of one input remembers between messages: held notes,
 // the selected RPN/NRPN numbers and their values, the bend range and tuning.
 struct MidiChannelState {
-  static constexpr int kNbrNrpnValues = 256;  // NRPN numbers from here up keep no value
   static constexpr int kRpn0Start = 0x2100;
   static constexpr int kRpn12Start = 0x2000;
   static constexpr int kNullRpn = 16383;
@@ -31,8 +31,9 @@ struct MidiChannelState {
   int rpn_number = 0;
   int rpn0_value = kRpn0Start;
   int rpn12_value = kRpn12Start;
+  DataEntryValues rpn_values;  // RPN numbers other than 0, 1, 2 and the null RPN
   int nrpn_number = 0;
-  std::array<uint16_t, kNbrNrpnValues> nrpn_values{};
+  DataEntryValues nrpn_values;
   double bend_position = 0.0;
   double bend_range = 2.0;
   double bend_scale = 2.0 / 8192.0;

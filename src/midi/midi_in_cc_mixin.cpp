@@ -11,34 +11,39 @@ namespace {
 int with_high(int number, int v) { return (number & 127) | (v << 7); }
 int with_low(int number, int v) { return (number & ~127) | v; }
 
-void store_data_entry(MidiChannelState& state, bool high, int v) {
+int entered(int old, bool high, int v) { return high ? with_high(old, v) : with_low(old, v); }
+
+// Stores data entry into what the channel has selected; answers the value
+// the event reports.
+int store_data_entry(MidiChannelState& state, bool high, int v) {
   if (state.selected_kind == 1) {
-    if (state.nrpn_number < MidiChannelState::kNbrNrpnValues) {
-      uint16_t& slot = state.nrpn_values[static_cast<size_t>(state.nrpn_number)];
-      slot = static_cast<uint16_t>(high ? with_high(slot, v) : with_low(slot, v));
-    }
-    return;
+    uint16_t& slot = state.nrpn_values.use(state.nrpn_number);
+    slot = static_cast<uint16_t>(entered(slot, high, v));
+    return slot;
   }
   switch (state.rpn_number) {
     case 0:
-      state.rpn0_value = high ? with_high(state.rpn0_value, v) : with_low(state.rpn0_value, v);
+      state.rpn0_value = entered(state.rpn0_value, high, v);
       state.update_bend_range();
-      break;
+      return state.rpn0_value;
     case 1:
-      state.rpn12_value = high ? with_high(state.rpn12_value, v) : with_low(state.rpn12_value, v);
+      state.rpn12_value = entered(state.rpn12_value, high, v);
       state.update_tuning();
-      break;
+      return state.rpn12_value;
     case 2:
       if (high) {
         state.rpn12_value = v * 128;
         state.update_tuning();
       }
-      break;
+      return state.rpn12_value >> 7;
     case MidiChannelState::kNullRpn:
-      state.reset_rpn();
-      break;
-    default:
-      break;
+      state.reset_rpn();  // the event then names RPN 0 with its start value
+      return state.rpn0_value;
+    default: {
+      uint16_t& slot = state.rpn_values.use(state.rpn_number);
+      slot = static_cast<uint16_t>(entered(slot, high, v));
+      return slot;
+    }
   }
 }
 
@@ -70,17 +75,13 @@ bool MidiInCcMixin::decode_controller(MidiChannelState& state, int n, int v, int
       break;
   }
   if (n == 6 || n == 38) {
-    store_data_entry(state, n == 6, v);
+    value = store_data_entry(state, n == 6, v);
     if (state.selected_kind == 1) {
-      const int number = state.nrpn_number;
-      value = number < MidiChannelState::kNbrNrpnValues ? state.nrpn_values[static_cast<size_t>(number)] : 0;
-      if (state.receiver != nullptr) state.receiver->nrpn(state.channel, number, value);
-      key = make_midi_key(kMidiKindNrpn, number);
+      if (state.receiver != nullptr) state.receiver->nrpn(state.channel, state.nrpn_number, value);
+      key = make_midi_key(kMidiKindNrpn, state.nrpn_number);
     } else {
-      const int number = state.rpn_number;
-      value = number == 0 ? state.rpn0_value : number == 1 ? state.rpn12_value : number == 2 ? state.rpn12_value >> 7 : 0;
-      if (state.receiver != nullptr) state.receiver->rpn(state.channel, number, value);
-      key = make_midi_key(kMidiKindRpn, number);
+      if (state.receiver != nullptr) state.receiver->rpn(state.channel, state.rpn_number, value);
+      key = make_midi_key(kMidiKindRpn, state.rpn_number);
     }
     return true;
   }

@@ -22,48 +22,37 @@ class Decoding : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Decoding, NrpnInBothByteOrders) {
-  // Standard order: CC 99 carries the high 7 bits.
-  sink_.compatibility = 1;
-  send_cc(0, 99, 0);
-  send_cc(0, 98, 5);
-  send_cc(0, 6, 127);
-  send_cc(0, 38, 127);
-  ASSERT_EQ(sink_.steps.size(), 2u);  // selectors have no key of their own
-  EXPECT_EQ(sink_.steps[0], std::make_pair(make_midi_key(99, 5), 127 * 128));
-  EXPECT_EQ(sink_.steps[1], std::make_pair(make_midi_key(99, 5), 16383));
-  // The old order reads the same bytes as NRPN 5 × 128, which has no stored value.
-  sink_.steps.clear();
-  sink_.compatibility = 0;
-  send_cc(1, 99, 0);
-  send_cc(1, 98, 5);
-  send_cc(1, 6, 127);
-  send_cc(1, 38, 127);
-  ASSERT_EQ(sink_.steps.size(), 2u);
-  EXPECT_EQ(sink_.steps[1], std::make_pair(make_midi_key(99, 640), 0));
-  EXPECT_EQ(receiver_.decoded().back(), "nrpn 1 640 0");
-}
-
-TEST_F(Decoding, NrpnValuesAreKeptPerNumberAndChannel) {
-  sink_.compatibility = 1;
-  auto select = [&](int channel, int number) {
-    send_cc(channel, 99, number >> 7);
-    send_cc(channel, 98, number & 127);
+// Data entry keeps each number's value, so a fine (CC 38) or coarse (CC 6)
+// move keeps the other half; both byte orders reach the whole 14-bit range.
+TEST_F(Decoding, DataEntryValuesAreKeptPerNumberAndChannel) {
+  struct Case {
+    int kind;  // 99 NRPN, 101 RPN
+    int number, other;
+    int compatibility;
   };
-  select(0, 200);
-  send_cc(0, 6, 10);
-  select(0, 201);
-  send_cc(0, 6, 20);
-  select(0, 200);
-  send_cc(0, 38, 3);  // only the low bits change: the high bits of NRPN 200 stay
-  EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(99, 200), 10 * 128 + 3));
-  select(2, 200);
-  send_cc(2, 38, 1);  // another channel keeps its own table
-  EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(99, 200), 1));
-  // Above the table: the key still comes, the value is 0 and nothing is stored.
-  select(0, 16383);
-  send_cc(0, 6, 127);
-  EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(99, 16383), 0));
+  const Case cases[] = {{99, 200, 201, 1}, {99, 300, 16383, 1}, {99, 16383, 256, 0},
+                        {101, 5, 6, 1},    {101, 300, 4000, 0}, {101, 16382, 128, 1}};
+  for (const Case& c : cases) {
+    sink_.compatibility = c.compatibility;
+    const int high_cc = c.kind == 99 ? (c.compatibility ? 99 : 98) : (c.compatibility ? 101 : 100);
+    const int low_cc = c.kind == 99 ? (c.compatibility ? 98 : 99) : (c.compatibility ? 100 : 101);
+    auto select = [&](int channel, int number) {
+      send_cc(channel, high_cc, number >> 7);
+      send_cc(channel, low_cc, number & 127);
+    };
+    select(0, c.number);
+    send_cc(0, 6, 10);
+    select(0, c.other);
+    send_cc(0, 6, 20);
+    select(0, c.number);
+    send_cc(0, 38, 3);  // only the low bits change: the high bits stay
+    const std::string name = c.kind == 99 ? "nrpn" : "rpn";
+    EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(c.kind, c.number), 10 * 128 + 3)) << c.number;
+    EXPECT_EQ(receiver_.decoded().back(), name + " 0 " + std::to_string(c.number) + " 1283");
+    select(2, c.number);
+    send_cc(2, 38, 1);  // another channel keeps its own values
+    EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(c.kind, c.number), 1)) << c.number;
+  }
 }
 
 TEST_F(Decoding, RpnBendRangeTuningAndReset) {
