@@ -287,6 +287,7 @@ int BrakmorphDsp::process_block(float** outputs, float** inputs, int frames, boo
     update_params();
   }
   feedback_.prepare();
+  feedback_.start_block(stereo_boost_on_);
   for (auto& band : bands_) {
     band.prepare();
   }

@@ -62,6 +62,24 @@ void FeedbackLine::prepare() {
   recompute_longest_chunk();
 }
 
+// The line is not written while neither the feedback nor the stereo boost is
+// on, though its position runs on: what it holds then is output from before,
+// which a switch back on would replay. The feedback filter and level detectors
+// likewise remember the last time the feedback ran. A switch on therefore
+// starts from silence; nothing changes while the switches stay as they are.
+void FeedbackLine::start_block(bool stereo_boost_on) {
+  const bool feedback_on = is_active();
+  const bool written = feedback_on || stereo_boost_on;
+  if (written && !was_written_) {
+    std::fill(buffer_.begin(), buffer_.end(), 0.0f);
+  }
+  if (feedback_on && !was_feedback_on_) {
+    reset_feedback_state();
+  }
+  was_written_ = written;
+  was_feedback_on_ = feedback_on;
+}
+
 void FeedbackLine::recompute_longest_chunk() {
   longest_chunk_ = kMaxChunk;
   if (amount_ > 1e-9f) {
@@ -107,11 +125,15 @@ void FeedbackLine::reset() { clear_state(); }
 void FeedbackLine::clear_state() {
   std::fill(buffer_.begin(), buffer_.end(), 0.0f);
   write_position_ = 0;
+  reset_feedback_state();
+  high_pass_.reset();
+}
+
+void FeedbackLine::reset_feedback_state() {
   input_detector_.reset();
   feedback_detector_.reset();
   x1_ = 0.0f;
   y1_ = 0.0f;
-  high_pass_.reset();
 }
 
 void FeedbackLine::mix_input(float* destination, const float* source, int n) {

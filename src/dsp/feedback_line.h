@@ -25,6 +25,8 @@ class FeedbackLine : public plugcore::NotifiedInterface {
   void init(BrakmorphDsp* engine);
   void set_default_state();
   void prepare();
+  // Once per block after prepare, with the engine's stereo boost switch.
+  void start_block(bool stereo_boost_on);
   int get_max_chunk() const { return longest_chunk_; }
   bool is_active() const { return amount_ > 1e-9f; }
   void set_sample_rate(float rate);
@@ -46,6 +48,7 @@ class FeedbackLine : public plugcore::NotifiedInterface {
 
  private:
   void clear_state();
+  void reset_feedback_state();
 
   std::atomic<bool> params_changed_{false};
   std::vector<float> buffer_;
@@ -66,6 +69,10 @@ class FeedbackLine : public plugcore::NotifiedInterface {
   FirstOrderSection high_pass_;
   float b0_ = 0.0f, b1_ = 0.0f, a1_ = 0.0f, x1_ = 0.0f, y1_ = 0.0f;
   float amount_ = 0.0f;
+  // What the previous block did: wrote the line (feedback or stereo boost on),
+  // ran the feedback. Audio thread only.
+  bool was_written_ = false;
+  bool was_feedback_on_ = false;
   plugcore::NormalizedParamInterface* amount_param_ = nullptr;
   plugcore::NormalizedParamInterface* pitch_param_ = nullptr;
 };
