@@ -131,6 +131,13 @@ intptr_t VST2_CALL host_callback(AEffect* effect, int32_t opcode, int32_t index,
     case audioMasterAutomate:
       ++context.automate_calls;
       return 0;
+    case audioMasterProcessEvents: {
+      const auto* events = static_cast<const VstEvents*>(ptr);
+      for (int32_t i = 0; events != nullptr && i < events->numEvents; ++i) {
+        if (events->events[i] != nullptr && events->events[i]->type == kVstMidiType) ++context.midi_events_received;
+      }
+      return 1;
+    }
     case audioMasterGetTime:
       return reinterpret_cast<intptr_t>(fill_time_info(context, value));
     case audioMasterPinConnected:

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "config/conf_key.h"
+#include "config/simple_message_box.h"
+#include "config/system_services.h"
 #include "midi/midi_dev_interface.h"
 #include "midi/midi_dev_sel_comp_interface.h"
 #include "midi/midi_mgr.h"
@@ -20,6 +22,24 @@ bool same_text_ignoring_case(const std::string& a, const std::string& b) {
 }
 
 const char kNone[] = "none";
+
+// What a load keeps when the file names a port that is absent: the port in
+// use, else the host's (the first device), so MIDI keeps flowing.
+int kept_port(int selected, int count) { return selected >= 0 ? selected : (count > 0 ? 0 : -1); }
+
+std::string not_found_text(const char* direction, const std::string& name, const std::string& kept) {
+  return std::string("The MIDI ") + direction + " port \"" + name + "\" was not found. MIDI " + direction +
+         (kept.empty() ? " stays off." : " stays on \"" + kept + "\".");
+}
+
+// Once per load. Without a desktop to show the box, the text goes to the
+// diagnostic output, where a command-line host's user reads it.
+void tell_user(const std::string& text) {
+  const char title[] = "MIDI port not found";
+  if (sys::SimpleMessageBox::show(title, text, sys::SimpleMessageBox::kOk, 0) < 0) {
+    sys::debug_output((std::string(title) + ": " + text + "\n").c_str());
+  }
+}
 
 }  // namespace
 
@@ -164,21 +184,36 @@ int MidiDevSelDispatcher::find_by_name(const std::vector<std::string>& names, co
   return -1;
 }
 
+int MidiDevSelDispatcher::index_to_load(const std::vector<std::string>& names, int selected, const std::string& name,
+                                        const char* direction, std::string& not_found) const {
+  int index = find_by_name(names, name);
+  if (index < 0 && !same_text_ignoring_case(name, kNone)) {
+    index = kept_port(selected, static_cast<int>(names.size()));
+    if (!not_found.empty()) not_found += "\n";
+    not_found += not_found_text(direction, name, index >= 0 ? names[static_cast<size_t>(index)] : std::string());
+  }
+  return index;
+}
+
 int MidiDevSelDispatcher::load(const basic::ConfKeyMulti& midi) {
   const int previous_input = selected_input_;
   const int previous_output = selected_output_;
+  std::string not_found;
   int status = 0;
   if (midi.find_multi("port_in") >= 0) {
-    const int index = find_by_name(input_names_, midi.get_string("port_in/name"));
+    const int index = index_to_load(input_names_, selected_input_, midi.get_string("port_in/name"), "input", not_found);
     if (index != selected_input_) status = select_input(index);
   }
   if (status == 0 && midi.find_multi("port_out") >= 0) {
-    const int index = find_by_name(output_names_, midi.get_string("port_out/name"));
+    const int index =
+        index_to_load(output_names_, selected_output_, midi.get_string("port_out/name"), "output", not_found);
     if (index != selected_output_) status = select_output(index);
   }
   if (status != 0) {
     if (selected_input_ != previous_input) select_input(previous_input);
     if (selected_output_ != previous_output) select_output(previous_output);
+  } else if (!not_found.empty()) {
+    tell_user(not_found);
   }
   return status;
 }

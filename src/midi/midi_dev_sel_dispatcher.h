@@ -58,7 +58,9 @@ class MidiDevSelDispatcher : public MidiDevSelectorInterface {
 
   int save(basic::ConfKeyMulti& midi) const;
   // Selects the devices named in the section; a missing section keeps the
-  // direction as it is. On failure the previous selection is restored.
+  // direction as it is, "none" closes it. A name of no present device keeps
+  // the device in use (else the host's) and the user is told, once per load.
+  // On failure the previous selection is restored.
   int load(const basic::ConfKeyMulti& midi);
 
  private:
@@ -72,6 +74,10 @@ class MidiDevSelDispatcher : public MidiDevSelectorInterface {
   Component* find_input_owner(int index);
   Component* find_output_owner(int index);
   int find_by_name(const std::vector<std::string>& names, const std::string& name) const;
+  // The device a loaded name selects; a name of no present device keeps the
+  // selection (or the host's device) and adds a line to not_found.
+  int index_to_load(const std::vector<std::string>& names, int selected, const std::string& name,
+                    const char* direction, std::string& not_found) const;
 
   MidiMgr* mgr_;
   std::vector<Component> components_;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "config/conf_key.h"
 #include "midi/mci_midi_dev_sel_comp.h"
+#include "midi/vst2_midi_dev_sel_comp.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/midi_port_driver_interface.h"
@@ -265,6 +267,68 @@ TEST_F(SetupMidi, SystemPortsListedAndAFailingOpenShowsTheCode) {
   EXPECT_EQ(ports.get_selected_input(), 0);
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"Keys A"});
+}
+
+// A setting file names the ports to use; one that is absent keeps MIDI on the
+// port in use (or the host's) and the user is told once per load.
+TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
+  plugcore::MidiReceiverInterface receiver;  // answers every event with 0
+  plugcore::MidiMgr mgr;
+  plugcore::Vst2MidiDevSelComp host(&mgr);
+  auto driver = std::make_unique<NamedPortsDriver>();
+  driver->fail_input = -1;
+  plugcore::MciMidiDevSelComp system(&mgr, std::move(driver));
+  plugcore::MidiDevSelDispatcher ports(&mgr);
+  mgr.init(&receiver, nullptr, &ports, nullptr);
+  ports.add_component(&host);
+  ports.add_component(&system);
+  ASSERT_EQ(ports.list_inputs(), 0);  // VST MIDI In interface, Keys A, Keys B
+  ASSERT_EQ(ports.list_outputs(), 0);  // VST MIDI Out interface, Synth Out
+  struct Row {
+    int input_before, output_before;
+    const char* input_name;
+    const char* output_name;
+    int input_after, output_after;
+    std::vector<std::string> told;
+  };
+  const Row rows[] = {
+      {0, 0, "Keys Z", "Synth Z", 0, 0, {"input port \"Keys Z\"", "output port \"Synth Z\""}},
+      {1, 1, "Keys Z", "Synth Z", 1, 1, {"stays on \"Keys A\"", "stays on \"Synth Out\""}},
+      {-1, -1, "Keys Z", "none", 0, -1, {"input stays on \"VST MIDI In interface\""}},
+      {0, 0, "KEYS B", "synth out", 2, 1, {}},
+      {1, 1, "none", "None", -1, -1, {}},
+  };
+  for (const Row& row : rows) {
+    ASSERT_EQ(ports.select_input(row.input_before), 0);
+    ASSERT_EQ(ports.select_output(row.output_before), 0);
+    ui_.boxes.clear();
+    basic::ConfKeyMulti midi("midi");
+    basic::ConfKeyMulti port_in("port_in"), port_out("port_out");
+    port_in.add_key(basic::ConfKeyData("name", row.input_name));
+    port_out.add_key(basic::ConfKeyData("name", row.output_name));
+    midi.add_key(port_in);
+    midi.add_key(port_out);
+    basic::ConfKeyMulti root("Brakmorph_config_section");
+    root.add_key(midi);
+    EXPECT_EQ(mgr.load(root), 0);
+    EXPECT_EQ(ports.get_selected_input(), row.input_after) << row.input_name;
+    EXPECT_EQ(ports.get_selected_output(), row.output_after) << row.output_name;
+    ASSERT_EQ(ui_.boxes.size(), row.told.empty() ? 0u : 1u) << row.input_name;
+    if (row.told.empty()) continue;
+    EXPECT_EQ(ui_.boxes[0].title, "MIDI port not found");
+    for (const std::string& text : row.told) EXPECT_NE(ui_.boxes[0].text.find(text), std::string::npos) << text;
+  }
+  // The whole text of the first row.
+  ASSERT_EQ(ports.select_input(0), 0);
+  ui_.boxes.clear();
+  basic::ConfKeyMulti midi("midi"), port_in("port_in");
+  port_in.add_key(basic::ConfKeyData("name", "Keys Z"));
+  midi.add_key(port_in);
+  EXPECT_EQ(ports.load(midi), 0);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text,
+            "The MIDI input port \"Keys Z\" was not found. MIDI input stays on \"VST MIDI In interface\".");
+  ports.close_all();
 }
 
 TEST_F(SetupMidi, PortSubmenusStayEmptyWhenTheHostOffersNoPorts) {

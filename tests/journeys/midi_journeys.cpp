@@ -25,18 +25,7 @@ std::string Outcome::summary() const {
   return text;
 }
 
-namespace {
-
-using plugcore::HostedPlugin;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 256;
-enum Param { kStereoBoost = 0, kToneFreq = 2, kStereoPhase = 4, kFdbkAmnt = 5, kMasterVol = 7, kDistAmnt = 14,
-             kVolume = 16 };
-
-// MIDI events handed over in one processEvents call, as a host builds them.
-void send_events(HostedPlugin& plugin, const std::vector<std::vector<int>>& messages) {
+void send_midi(plugcore::HostedPlugin& plugin, const std::vector<std::vector<int>>& messages) {
   std::vector<VstMidiEvent> events(messages.size());
   std::vector<unsigned char> storage(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
   auto* list = reinterpret_cast<VstEvents*>(storage.data());
@@ -50,15 +39,28 @@ void send_events(HostedPlugin& plugin, const std::vector<std::vector<int>>& mess
   plugin.dispatch(effProcessEvents, 0, 0, list);
 }
 
-bool load_settings(HostedPlugin& plugin, const std::string& path, const std::string& control_map_entry) {
+bool load_setting_file(plugcore::HostedPlugin& plugin, const std::string& path, const std::string& midi_body) {
   {
     std::ofstream file(path);
-    file << "Brakmorph_config_section =\n{\n   midi =\n   {\n      control_map =\n      {\n         "
-         << control_map_entry << "\n      }\n   }\n}\n";
+    file << "Brakmorph_config_section =\n{\n   midi =\n   {\n" << midi_body << "   }\n}\n";
   }
   return plugin.dispatch(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kSettingsLoadValue,
                          const_cast<char*>(path.c_str())) == 1;
 }
+
+std::string control_map(const std::string& entries) {
+  return "      control_map =\n      {\n" + entries + "      }\n";
+}
+
+namespace {
+
+using plugcore::HostedPlugin;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+enum Param { kStereoBoost = 0, kToneFreq = 2, kStereoPhase = 4, kFdbkAmnt = 5, kMasterVol = 7, kDistAmnt = 14,
+             kVolume = 16 };
 
 // One stereo instance played block by block; keeps the last block's outputs.
 class Player {
@@ -93,19 +95,21 @@ class Player {
 struct Controller {
   std::string kind;  // the control map's prefix: "cc", "rpn" or "nrpn"
   int number;
+  bool default_map;  // NRPN i drives parameter i without a setting file
 };
 
 std::vector<Controller> sweep_controllers() {
-  std::vector<Controller> list;
+  std::vector<Controller> list = {{"nrpn", kMasterVol, true}, {"nrpn", kVolume, true}, {"nrpn", kDistAmnt, true},
+                                  {"nrpn", kToneFreq, true}};
   for (int cc = 0; cc < 128; ++cc) {
-    if (cc != 6 && cc != 38 && (cc < 98 || cc > 101)) list.push_back({"cc", cc});
+    if (cc != 6 && cc != 38 && (cc < 98 || cc > 101)) list.push_back({"cc", cc, false});
   }
   std::vector<int> numbers = {0, 1, 2, 3, 127, 128, 255, 256, 300, 8191, 8192, 16256, 16383};
   std::mt19937 random(12);  // the same sample on every platform and run
   for (int i = 0; i < 8; ++i) numbers.push_back(static_cast<int>(random() % 16384));
   for (int n : numbers) {
-    list.push_back({"nrpn", n});
-    if (n != 16383) list.push_back({"rpn", n});
+    list.push_back({"nrpn", n, false});
+    if (n != 16383) list.push_back({"rpn", n, false});
   }
   return list;
 }
@@ -143,7 +147,7 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
   int row = 0;
   for (const Controller& c : sweep_controllers()) {
     const std::string name = c.kind + "_" + std::to_string(c.number);
-    const int param = targets[row % 4];
+    const int param = c.default_map ? c.number : targets[row % 4];
     const int channel = row % 16;
     ++row;
     int msb = 1 + static_cast<int>(random() % 127);
@@ -153,11 +157,11 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
     }
     const float expected = static_cast<float>(controller_value(c, msb, lsb) / 16383.0);
     const std::string entry = "id_" + std::to_string(param) + " = " + name;
-    if (!load_settings(midi.plugin, settings, entry)) {
+    if (!c.default_map && !load_setting_file(midi.plugin, settings, control_map("         " + entry + "\n"))) {
       outcome.expect(false, name + ": the setting file '" + entry + "' was refused");
       continue;
     }
-    send_events(midi.plugin, controller_messages(c, channel, msb, lsb, nrpn_compatibility));
+    send_midi(midi.plugin, controller_messages(c, channel, msb, lsb, nrpn_compatibility));
     host.plugin.set_norm(param, expected);
     midi.play(1.0f);
     host.play(1.0f);
@@ -170,7 +174,9 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
     outcome.expect(midi.left == host.left && midi.right == host.right,
                    name + ": the sound differs from the same value set by host automation");
   }
+  // MIDI writes are neither reported to the host as automation nor echoed.
   outcome.expect(midi.plugin.context().automate_calls == 0, "MIDI writes were reported to the host as automation");
+  outcome.expect(midi.plugin.context().midi_events_received == 0, "MIDI writes were echoed to the MIDI output");
   return outcome;
 }
 

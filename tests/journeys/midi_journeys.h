@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace plugcore {
+class HostedPlugin;
+}
+
 namespace journeys {
 
 struct Outcome {
@@ -17,11 +21,21 @@ struct Outcome {
   std::string summary() const;  // the failures, one a line (the first 20)
 };
 
-// Binds, one at a time through a setting file, every CC but the six of data
-// entry and number selection (6, 38, 98..101), and a grid and a fixed random
-// sample of RPN and NRPN numbers to a parameter, moves the controller, and
-// compares the parameter and the sound with a second instance given the same
-// value by host automation. The null RPN (16383) is left out: it deselects.
+// MIDI messages (status, data 1, data 2) handed over in one processEvents call.
+void send_midi(plugcore::HostedPlugin& plugin, const std::vector<std::vector<int>>& messages);
+// Writes a setting file whose "midi" section holds midi_body and loads it
+// through the vendor call; true when the instance took it.
+bool load_setting_file(plugcore::HostedPlugin& plugin, const std::string& path, const std::string& midi_body);
+// A "control_map" section holding the entries (lines such as "id_7 = cc_20").
+std::string control_map(const std::string& entries);
+
+// Moves NRPN 7, 16, 14 and 2 of the default map, then binds, one at a time
+// through a setting file, every CC but the six of data entry and number
+// selection (6, 38, 98..101), and a grid and a fixed random sample of RPN and
+// NRPN numbers to a parameter, and moves each controller. Compares the
+// parameter and the sound with a second instance given the same value by host
+// automation; MIDI writes are neither automation nor echoed. The null RPN
+// (16383) is left out: it deselects.
 // The per-user "NRPN Compatibility" must already hold nrpn_compatibility
 // (instances read it when created); it decides the selector byte order sent.
 Outcome controller_sweep(const std::string& plugin, const std::string& work_dir, int nrpn_compatibility);

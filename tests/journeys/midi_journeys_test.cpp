@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "cli/cli_test_support.h"
+#include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
 #include "journeys/midi_journeys.h"
+#include "midi/smf_builder.h"
 
 namespace {
 
@@ -34,4 +39,108 @@ TEST(MidiJourney, StereoBoostAndFeedbackSwitchOnInSilence) {
   const journeys::Outcome outcome = journeys::switch_on_transients(journey_plugin());
   EXPECT_GT(outcome.checks, 6);
   EXPECT_TRUE(outcome.failures.empty()) << outcome.summary();
+}
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const char kAbsentPorts[] =
+    "      port_in =\n      {\n         name = \"Keys Long Gone\"\n      }\n"
+    "      port_out =\n      {\n         name = \"Synth Long Gone\"\n      }\n";
+
+}  // namespace
+
+// Without a desktop the notice goes to standard error: once per load, however
+// many blocks follow. MIDI keeps flowing through the host's ports both ways.
+TEST(MidiJourney, AbsentPortsInASettingFileKeepMidiAndAreToldOnce) {
+  ScopedEnv no_desktop("DISPLAY", nullptr);
+  TempDir dir;
+  plugcore::HostedPlugin plugin(journey_plugin(), 48000.0, 256);
+  plugin.resume();
+  std::vector<float> in(256, 0.0f), left(256), right(256);
+  float* inputs[2] = {in.data(), in.data()};
+  float* outputs[2] = {left.data(), right.data()};
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(journeys::load_setting_file(plugin, dir.file("ports.cfg.txt"),
+                                          journeys::control_map("         id_7 = cc_20\n") + kAbsentPorts));
+  journeys::send_midi(plugin, {{0xB0, 20, 64}});
+  for (int b = 0; b < 20; ++b) plugin.process(inputs, outputs, 256, plugcore::ProcessMode::replacing, 2);
+  EXPECT_EQ(plugin.get_norm(7), static_cast<float>(64 * 128 / 16383.0));  // input kept
+  // A host program change echoes every parameter: NRPN keys as four
+  // controllers each, CC 20 as a 14-bit pair (CC 20 and 52). They reach the
+  // host at the next block start.
+  plugin.set_program(1);
+  plugin.process(inputs, outputs, 256, plugcore::ProcessMode::replacing, 2);
+  EXPECT_EQ(plugin.context().midi_events_received, 39 * 4 + 2);  // output kept
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count(told, "MIDI port not found"), 1u) << told;
+  EXPECT_EQ(count(told, "input port \"Keys Long Gone\""), 1u) << told;
+  EXPECT_EQ(count(told, "output port \"Synth Long Gone\""), 1u) << told;
+}
+
+// The same through the command-line host, as its user sees it.
+TEST(MidiJourney, CommandLineRenderWithAbsentPortsStillFollowsMidi) {
+  cli_test::ScratchDir dir;
+  const std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir.path()}, {"DISPLAY", ""}};
+  const std::string map = journeys::control_map("         id_7 = cc_20\n");
+  auto settings = [&](const std::string& name, const std::string& ports) {
+    std::ofstream(dir.file(name)) << "Brakmorph_config_section =\n{\n   midi =\n   {\n" << map << ports << "   }\n}\n";
+    return dir.file(name);
+  };
+  const std::string absent = settings("absent.cfg.txt", kAbsentPorts);
+  const std::string host = settings("host.cfg.txt",
+                                    "      port_in =\n      {\n         name = \"VST MIDI In interface\"\n      }\n");
+  SmfBuilder smf(0, 480);
+  smf.add_track({{480, {0xB0, 20, 10}}});  // Master Vol far down after half a second
+  cli_test::write_bytes(dir.file("down.mid"), smf.bytes());
+  auto render = [&](const std::string& out, const std::string& settings_file) {
+    std::vector<std::string> args = {"render", "--plugin", journey_plugin(), "--out", dir.file(out), "--midi",
+                                     dir.file("down.mid"), "--settings", settings_file};
+    return cli_test::run_cli(args, dir.path(), env);
+  };
+  const auto with_absent = render("absent.wav", absent);
+  ASSERT_EQ(with_absent.status, 0) << with_absent.err;
+  EXPECT_EQ(count(with_absent.err, "MIDI port not found"), 1u) << with_absent.err;
+  EXPECT_EQ(count(with_absent.err, "\"Keys Long Gone\""), 1u) << with_absent.err;
+  const auto with_host = render("host.wav", host);
+  ASSERT_EQ(with_host.status, 0) << with_host.err;
+  EXPECT_EQ(count(with_host.err, "not found"), 0u) << with_host.err;
+  const auto plain = cli_test::run_cli({"render", "--plugin", journey_plugin(), "--out", dir.file("plain.wav")},
+                                       dir.path(), env);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto a = cli_test::read_wav(dir.file("absent.wav")).channels;
+  EXPECT_TRUE(a == cli_test::read_wav(dir.file("host.wav")).channels);
+  EXPECT_FALSE(a == cli_test::read_wav(dir.file("plain.wav")).channels);  // the controller was heard
 }

@@ -102,43 +102,6 @@ TEST_F(PluginMidi, CanDoAndWantEventsWithMidi) {
   EXPECT_EQ(dispatcher->get_selected_output(), 0);
 }
 
-TEST_F(PluginMidi, StandardNrpnFiveSetsParameterFiveToOne) {
-  start(1);
-  const float before = norm(5);
-  EventList events;
-  events.add(0xB0, 99, 0);
-  events.add(0xB0, 98, 5);
-  events.add(0xB0, 6, 127);
-  events.add(0xB0, 38, 127);
-  send(events);
-  EXPECT_NE(before, 1.0f);
-  EXPECT_FLOAT_EQ(norm(5), 1.0f);
-  EXPECT_TRUE(host_.automations.empty());  // MIDI writes are not reported back
-  run_block();
-  EXPECT_TRUE(host_.midi_out.empty());  // nor echoed
-}
-
-TEST_F(PluginMidi, OldOrderSelectsAnUnboundNumber) {
-  start(0);
-  std::vector<float> before;
-  for (int i = 0; i < 40; ++i) before.push_back(norm(i));
-  EventList events;
-  events.add(0xB0, 99, 0);
-  events.add(0xB0, 98, 5);
-  events.add(0xB0, 6, 127);
-  events.add(0xB0, 38, 127);
-  send(events);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(norm(i), before[static_cast<size_t>(i)]) << i;
-  // The same NRPN in the old order: CC 98 high bits, CC 99 low bits.
-  EventList old_order;
-  old_order.add(0xB0, 98, 0);
-  old_order.add(0xB0, 99, 5);
-  old_order.add(0xB0, 6, 127);
-  old_order.add(0xB0, 38, 127);
-  send(old_order);
-  EXPECT_FLOAT_EQ(norm(5), 1.0f);
-}
-
 TEST_F(PluginMidi, SettingFileBindsCc7) {
   start(0);
   TempDir dir;
