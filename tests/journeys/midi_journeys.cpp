@@ -145,6 +145,7 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
   const int targets[] = {kMasterVol, kVolume, kDistAmnt, kToneFreq};
   std::mt19937 random(34);
   int row = 0;
+  bool in_step = true;
   for (const Controller& c : sweep_controllers()) {
     const std::string name = c.kind + "_" + std::to_string(c.number);
     const int param = c.default_map ? c.number : targets[row % 4];
@@ -171,8 +172,12 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
                   static_cast<double>(expected));
     outcome.expect(midi.plugin.get_norm(param) == expected, what);
     outcome.expect(host.plugin.get_norm(param) == expected, std::string(what) + " (host automation)");
-    outcome.expect(midi.left == host.left && midi.right == host.right,
-                   name + ": the sound differs from the same value set by host automation");
+    // After one difference the two instances' filter states part for good:
+    // later rows would only repeat it.
+    if (in_step) {
+      in_step = midi.plugin.get_norm(param) == expected && midi.left == host.left && midi.right == host.right;
+      outcome.expect(in_step, name + ": the sound differs from the same value set by host automation");
+    }
   }
   // MIDI writes are neither reported to the host as automation nor echoed.
   outcome.expect(midi.plugin.context().automate_calls == 0, "MIDI writes were reported to the host as automation");

@@ -26,13 +26,15 @@ std::string journey_plugin() {
 
 TEST(MidiJourney, EveryControllerCarriesItsValueInBothByteOrders) {
   TempDir dir;
+  const int before = sys::read_persistent_switch("Velmora/Brakmorph", "NRPN Compatibility", 0);
   for (int compatibility : {0, 1}) {
+    // Instances read the switch when they are created.
     ASSERT_TRUE(sys::write_persistent_switch("Velmora/Brakmorph", "NRPN Compatibility", compatibility));
     const journeys::Outcome outcome = journeys::controller_sweep(journey_plugin(), dir.path(), compatibility);
     EXPECT_GT(outcome.checks, 3 * 150);
     EXPECT_TRUE(outcome.failures.empty()) << "NRPN Compatibility " << compatibility << ":\n" << outcome.summary();
   }
-  sys::write_persistent_switch("Velmora/Brakmorph", "NRPN Compatibility", 0);
+  sys::write_persistent_switch("Velmora/Brakmorph", "NRPN Compatibility", before);
 }
 
 TEST(MidiJourney, StereoBoostAndFeedbackSwitchOnInSilence) {
