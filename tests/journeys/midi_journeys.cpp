@@ -71,7 +71,8 @@ class Player {
   void play(float gain) {
     for (int i = 0; i < kBlock; ++i, ++frame_) {
       const double t = static_cast<double>(frame_) / kRate;
-      in_[i] = gain * static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t) + 0.2 * std::sin(2.0 * kPi * 3100.0 * t));
+      const double x = 0.5 * std::sin(2.0 * kPi * 220.0 * t) + 0.2 * std::sin(2.0 * kPi * 3100.0 * t);
+      in_[i] = gain * static_cast<float>(x);
     }
     float* inputs[2] = {in_.data(), in_.data()};
     float* outputs[2] = {left.data(), right.data()};
@@ -171,7 +172,7 @@ Outcome controller_sweep(const std::string& plugin_path, const std::string& work
                   name.c_str(), channel + 1, param, static_cast<double>(midi.plugin.get_norm(param)),
                   static_cast<double>(expected));
     outcome.expect(midi.plugin.get_norm(param) == expected, what);
-    outcome.expect(host.plugin.get_norm(param) == expected, std::string(what) + " (host automation)");
+    outcome.expect(host.plugin.get_norm(param) == expected, name + ": the reference instance refused the value");
     // After one difference the two instances' filter states part for good:
     // later rows would only repeat it.
     if (in_step) {
