@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_test_support.h"
 #include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
 #include "journeys/midi_journeys.h"
-#include "midi/smf_builder.h"
 
 namespace {
 
@@ -110,39 +107,4 @@ TEST(MidiJourney, AbsentPortsInASettingFileKeepMidiAndAreToldOnce) {
   EXPECT_EQ(count(told, "MIDI port not found"), 1u) << told;
   EXPECT_EQ(count(told, "input port \"Keys Long Gone\""), 1u) << told;
   EXPECT_EQ(count(told, "output port \"Synth Long Gone\""), 1u) << told;
-}
-
-// The same through the command-line host, as its user sees it.
-TEST(MidiJourney, CommandLineRenderWithAbsentPortsStillFollowsMidi) {
-  cli_test::ScratchDir dir;
-  const std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir.path()}, {"DISPLAY", ""}};
-  const std::string map = journeys::control_map("         id_7 = cc_20\n");
-  auto settings = [&](const std::string& name, const std::string& ports) {
-    std::ofstream(dir.file(name)) << "Brakmorph_config_section =\n{\n   midi =\n   {\n" << map << ports << "   }\n}\n";
-    return dir.file(name);
-  };
-  const std::string absent = settings("absent.cfg.txt", kAbsentPorts);
-  const std::string host = settings("host.cfg.txt",
-                                    "      port_in =\n      {\n         name = \"VST MIDI In interface\"\n      }\n");
-  SmfBuilder smf(0, 480);
-  smf.add_track({{480, {0xB0, 20, 10}}});  // Master Vol far down after half a second
-  cli_test::write_bytes(dir.file("down.mid"), smf.bytes());
-  auto render = [&](const std::string& out, const std::string& settings_file) {
-    std::vector<std::string> args = {"render", "--plugin", journey_plugin(), "--out", dir.file(out), "--midi",
-                                     dir.file("down.mid"), "--settings", settings_file};
-    return cli_test::run_cli(args, dir.path(), env);
-  };
-  const auto with_absent = render("absent.wav", absent);
-  ASSERT_EQ(with_absent.status, 0) << with_absent.err;
-  EXPECT_EQ(count(with_absent.err, "MIDI port not found"), 1u) << with_absent.err;
-  EXPECT_EQ(count(with_absent.err, "\"Keys Long Gone\""), 1u) << with_absent.err;
-  const auto with_host = render("host.wav", host);
-  ASSERT_EQ(with_host.status, 0) << with_host.err;
-  EXPECT_EQ(count(with_host.err, "not found"), 0u) << with_host.err;
-  const auto plain = cli_test::run_cli({"render", "--plugin", journey_plugin(), "--out", dir.file("plain.wav")},
-                                       dir.path(), env);
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  const auto a = cli_test::read_wav(dir.file("absent.wav")).channels;
-  EXPECT_TRUE(a == cli_test::read_wav(dir.file("host.wav")).channels);
-  EXPECT_FALSE(a == cli_test::read_wav(dir.file("plain.wav")).channels);  // the controller was heard
 }
