@@ -50,6 +50,7 @@ int GuiPresets::program_frame_index(int button, int frame) {
 }
 
 int GuiPresets::init() {
+  if (manager_.is_initialised()) return 0;
   ensure_buttons();
   const int n = manager_.get_nbr_programs();
   const int status = manager_.init(gui_, &strategy_, buttons_.get(), mode_, buttons_[static_cast<size_t>(n)],
@@ -63,7 +64,9 @@ int GuiPresets::init() {
   return status;
 }
 
-void GuiPresets::deinit() { manager_.deinit(); }
+// Closing the window ends a running cross-fade (its timer belongs to the window);
+// the bank, the mode and the fade time stay for the next opening.
+void GuiPresets::deinit() { manager_.use_hub().stop_all_fades(); }
 
 void GuiPresets::build(EditorTrees& trees) {
   ensure_buttons();
