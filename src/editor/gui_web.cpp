@@ -8,7 +8,8 @@
 
 void GuiWeb::build(EditorTrees& trees) {
   setup_button_.set_frames({slot("pb_53_0", guikit::Point{0, 0}), slot("pb_53_1", guikit::Point{0, 0})});
-  place(trees.info_group(), setup_button_, guikit::Point{181, 40}, guikit::Rect{0, 0, 57, 14});
+  // 4 pixels above the panel's bottom: at y 40 the 14-pixel box would end past the editor's 282.
+  place(trees.info_group(), setup_button_, guikit::Point{181, 36}, guikit::Rect{0, 0, 57, 14});
 }
 
 int GuiWeb::init() {
