@@ -1,13 +1,19 @@
 // The editor surface rendered off screen: panel pictures where the layout puts
 // them, band pages that give way to their tip pages, and the preset and web panels.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "config/system_ui.h"
+#include "config/temp_dir.h"
 #include "editor/gui_presets.h"
 #include "gui_test_support.h"
 #include "guikit/memory_rendering_buffer.h"
 #include "guikit/pic_data_factory.h"
+#include "presets/preset_manager_fixture.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
@@ -149,6 +155,57 @@ TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircle) {
     ASSERT_GT(sum, 100.0) << "no dot near (" << want_x << ", " << want_y << ") at " << v;
     EXPECT_NEAR(sx / sum, want_x, 1.0) << "position " << v;
     EXPECT_NEAR(sy / sum, want_y, 1.0) << "position " << v;
+  }
+}
+
+// The bank dialog opens in the user's preset folder, which the editor made:
+// under $XDG_DATA_HOME, or ~/.local/share when that is not set.
+TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
+  TempDir home;
+  const char* old_home = std::getenv("HOME");
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::string saved_home = old_home ? old_home : "", saved_data = old_data ? old_data : "";
+  struct Case {
+    const char* data_home;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {{"/xdg/data", home.path() + "/xdg/data/Velmora/Brakmorph VST2"},
+                        {nullptr, home.path() + "/.local/share/Velmora/Brakmorph VST2"}};
+  for (const Case& c : cases) {
+    setenv("HOME", home.path().c_str(), 1);
+    if (c.data_home) {
+      setenv("XDG_DATA_HOME", (home.path() + c.data_home).c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    preset_test::ScriptedUi ui;
+    ui.cancel();
+    sys::set_system_ui(&ui);
+    guikit::set_window_factory(&gui_test::offscreen_editor_window);
+    MockHost host;
+    AEffect* effect = plugcore::create_instance(&MockHost::callback);
+    ASSERT_NE(effect, nullptr);
+    open_and_resume(effect, 44100.0f, 256);
+    int parent = 0;
+    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 1);
+    guikit::OffscreenWindow* window = gui_test::last_window();
+    window->mouse_move(117 + 184, 229 + 22);  // the bank-load button
+    window->button_down();
+    window->button_up();
+    close_instance(effect);
+    guikit::set_window_factory(nullptr);
+    sys::set_system_ui(nullptr);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "Load preset bank");
+    EXPECT_EQ(ui.dialogs[0].directory, c.expected);
+    struct stat info {};
+    EXPECT_TRUE(::stat(c.expected.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) << c.expected;
+  }
+  setenv("HOME", saved_home.c_str(), 1);
+  if (old_data) {
+    setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
   }
 }
 
