@@ -62,7 +62,8 @@ std::string difference(const HostView& before, const HostView& after) {
   }
   for (size_t p = 0; p < before.names.size() && p < after.names.size(); ++p) {
     if (before.names[p] != after.names[p]) {
-      return "program " + std::to_string(p) + " was renamed from \"" + before.names[p] + "\" to \"" + after.names[p] + "\"";
+      return "program " + std::to_string(p) + " was renamed from \"" + before.names[p] + "\" to \"" +
+             after.names[p] + "\"";
     }
   }
   if (before.bank_chunk != after.bank_chunk) return "the bank chunk changed";

@@ -105,7 +105,8 @@ TEST_F(EditorInstance, EveryPlacedControlLiesWithinTheEditorsRows) {
       const guikit::ControlInterface* c = group->get_control(i);
       const guikit::Point p = c->get_position();
       EXPECT_GE(c->get_bounding_box().top + p.y, 0) << "control at (" << p.x << ", " << p.y << ")";
-      EXPECT_LE(c->get_bounding_box().bottom + p.y, BrakmorphGui::kHeight) << "control at (" << p.x << ", " << p.y << ")";
+      EXPECT_LE(c->get_bounding_box().bottom + p.y, BrakmorphGui::kHeight)
+          << "control at (" << p.x << ", " << p.y << ")";
       ++seen;
     }
   }

@@ -105,8 +105,8 @@ TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   const long grown = static_cast<long>(heap_in_use()) - static_cast<long>(heap);
   EXPECT_LT(grown, 4096) << "the heap grew by " << grown << " bytes over 100 openings";
   EXPECT_EQ(load_program(stage, 4, values_of(bank.use_program(4))), kParams);
-  EXPECT_EQ(press_into_modal(stage, kBankSave, "Save preset bank", [](x11_test::User& user, int) { user.tap(XK_Escape); }),
-            1);
+  auto cancel = [](x11_test::User& user, int) { user.tap(XK_Escape); };
+  EXPECT_EQ(press_into_modal(stage, kBankSave, "Save preset bank", cancel), 1);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::vector<float> sound_of(plugcore::HostedPlugin& plugin) {
   for (int start = 0; start < kFrames; start += kBlock) {
     for (int i = 0; i < kBlock; ++i) {
       const double t = (start + i) / 48000.0;
-      in_l[static_cast<size_t>(i)] = static_cast<float>((0.2 + 0.6 * t) * (std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 1330 * t)));
+      const double chord = std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 1330 * t);
+      in_l[static_cast<size_t>(i)] = static_cast<float>((0.2 + 0.6 * t) * chord);
       in_r[static_cast<size_t>(i)] = static_cast<float>(0.7 * std::sin(2 * M_PI * 97 * t));
     }
     plugin.process(in, out, kBlock, plugcore::ProcessMode::replacing, 2);
@@ -81,7 +82,8 @@ TEST(EditorJourney, EditsMadeInTheEditorTravelInTheChunksToANewInstance) {
     plugcore::HostedPlugin restored(BRAKMORPH_TEST_PLUGIN, 48000.0, 512);
     restored.resume();
     restored.set_program(program);
-    ASSERT_EQ(restored.dispatch(effSetChunk, program_only ? 1 : 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
+    const intptr_t size = static_cast<intptr_t>(chunk.size());
+    ASSERT_EQ(restored.dispatch(effSetChunk, program_only ? 1 : 0, size, chunk.data()), 1);
     std::vector<float> values;
     for (int i = 0; i < kParams; ++i) values.push_back(restored.get_norm(i));
     EXPECT_EQ(values, state);
