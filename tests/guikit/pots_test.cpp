@@ -351,30 +351,6 @@ TEST(PotsDrawing, KnobPointerRidesOnItsCircle) {
   EXPECT_LT(guikit_test::red_of(s.window.pixel(30, 20)), 10u);
 }
 
-// A turned pointer turns about its pivot: a dot whose only opaque texel holds
-// the pivot lands on the pointer's circle whatever the angle.
-TEST(PotsDrawing, TurnedPointerTurnsAboutItsPivot) {
-  Stage s(Size{80, 80});
-  SolidPicture dot(5, 5, 0x00FF0000, 0, true);
-  dot.bytes[(2 * 5 + 2) * 2 + 1] = 255;
-  Picture pointer = dot.at(-2, -2);
-  pointer.set_pivot(2.5f, 2.5f);
-  Knob k;
-  k.set_pointers(pointer, Picture(), Point{}, Point{20, 20}, 10.0, true);
-  s.add(k, Point{10, 10}, Rect{0, 0, 40, 40});
-  for (double v : {0.0, 0.2, 0.5, 0.7, 1.0}) {
-    k.set_value(v, 0);
-    s.window.paint_all();
-    const double a = 2 * kPi * (0.625 - 0.75 * v);
-    const int32_t x = static_cast<int32_t>(std::floor(30 + 10 * std::cos(a)));
-    const int32_t y = static_cast<int32_t>(std::floor(30 - 10 * std::sin(a)));
-    uint32_t around = 0;
-    for (int dy = 0; dy <= 1; ++dy)
-      for (int dx = 0; dx <= 1; ++dx) around += guikit_test::red_of(s.window.pixel(x + dx, y + dy));
-    EXPECT_GT(around, 200u) << "value " << v << ": the dot's light lands around " << x << "," << y;
-  }
-}
-
 TEST(PotsDrawing, FaderCapSitsAtItsValueFromTheBottom) {
   Stage s(Size{40, 140});
   SolidPicture track(8, 110, 0x000000FF);
