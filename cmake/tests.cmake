@@ -127,3 +127,6 @@ if(XVFB_RUN)
   set_tests_properties(x11_window PROPERTIES LABELS window TIMEOUT 120
                        ENVIRONMENT "BRAKMORPH_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;BRAKMORPH_NO_DESKTOP_TOOLS=1")
 endif()
+
+# The editor journeys' test entries.
+include(${CMAKE_SOURCE_DIR}/tests/journeys/editor_journeys.cmake)

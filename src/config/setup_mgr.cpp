@@ -65,7 +65,7 @@ int SetupMgr::init(GuiInterface& editor, MidiMgr* midi_mgr, guikit::ControlInter
     std::vector<NormalizedParamInterface*> params;
     const int count = dsp->get_nbr_param();
     for (int i = 0; i < count; ++i) params.push_back(&dsp->use_param(i));
-    auto_bind_.init(count, midi_mgr, params);
+    auto_bind_.init(count, midi_mgr, params, param_controls_);
   }
 
   guikit::PotBehaviour::set_mouse_compatibility(sys::read_mouse_compatibility());

@@ -55,6 +55,9 @@ class SetupMgr {
            int with_ports);
   // The MIDI port selection the port submenus show and change; null: none.
   void set_port_selection(MidiDevSelectorInterface* selection) { port_selection_ = selection; }
+  // The editor's control of each parameter (null where there is none), which
+  // the auto-bind listeners join at init; they must outlive the manager.
+  void set_param_controls(std::vector<guikit::ControlInterface*> controls) { param_controls_ = std::move(controls); }
 
   // The button was pressed: refresh the live parts, then ask the window for the menu.
   int open_menu();
@@ -131,6 +134,7 @@ class SetupMgr {
   WebSiteJumpInterface* web_ = nullptr;
   MidiMgr* midi_mgr_ = nullptr;
   MidiDevSelectorInterface* port_selection_ = nullptr;
+  std::vector<guikit::ControlInterface*> param_controls_;
   guikit::ControlInterface* button_ = nullptr;
   bool ports_offered_ = false;
   bool with_web_section_;

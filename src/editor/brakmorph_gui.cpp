@@ -137,8 +137,14 @@ int BrakmorphGui::open_window(void* parent) {
   // their writers' priorities (a refresh is refused for 0.5 s after a write).
   follower_.collect();
   refresh_all();
-  presets_.init();
-  web_.init();
+  // The panels join their listeners to the controls at the first opening only:
+  // the preset bank, the Load/Store mode and the fade time live as long as the
+  // editor object, across openings of the window.
+  if (!panels_started_) {
+    presets_.init();
+    web_.init();
+    panels_started_ = true;
+  }
   if (engine_ != nullptr) {
     engine_->set_metering(true);
     engine_->set_clip_detection(true);

@@ -110,4 +110,5 @@ class BrakmorphGui : public plugcore::GuiInterface,
   std::atomic<uint64_t> editor_thread_{0};
   float tempo_ = 0.0f;
   bool built_ = false;
+  bool panels_started_ = false;
 };

@@ -130,7 +130,7 @@ void GuiMaster::build_master(EditorTrees& trees) {
   bind(8, reserved_);
 
   for (int k = 0; k < 3; ++k) {
-    guikit::FlipFlop& lamp = lamps_[static_cast<size_t>(k)];
+    guikit::IndicatorLamp& lamp = lamps_[static_cast<size_t>(k)];
     setup_flip_flop(lamp, "ff_18", anchor(kSkinLamp), 0.3);
     place(group, lamp, offset_in(group, kLampPositions[k]), kLampBox);
   }
@@ -190,8 +190,8 @@ void GuiMaster::build_band(EditorTrees& trees, int b) {
 
   const std::string stem = "vn_0" + std::to_string(b + 1);
   // The skin's needle stands upright and turns about its own pivot.
-  band.needle.set_skin(slot(stem + "_p", anchor(kSkinMeterFace)), slot(stem, Point{0, 0}),
-                       slot(stem + "_o", anchor(kSkinMeterCover)), kSkinNeedle.pivot_x, kSkinNeedle.pivot_y);
+  band.needle.set_skin(slot(stem + "_p", anchor(kSkinMeterFace)), slot(stem, anchor(kSkinNeedle)),
+                       slot(stem + "_o", anchor(kSkinMeterCover)));
   band.needle.set_geometry(0.3175, -0.135, Point{0, 0}, 4.0);
   band.needle.set_refresh_period(0.04f);
   VuMeterListener& meter = meters_[static_cast<size_t>(b)];

@@ -76,7 +76,7 @@ class GuiMaster : public GuiPart, public BandDisplayInterface {
   guikit::FlipFlop oversampling_;
   std::array<guikit::Knob, kNbrMasterKnobs> master_knobs_;
   guikit::FlipFlop reserved_;  // bound, never placed
-  std::array<guikit::FlipFlop, 3> lamps_;
+  std::array<guikit::IndicatorLamp, 3> lamps_;
   FadingDiode clip_;
   std::array<guikit::Fader, kNbrSplits> splits_;
   std::array<Band, kNbrBands> bands_;

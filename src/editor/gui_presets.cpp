@@ -50,6 +50,7 @@ int GuiPresets::program_frame_index(int button, int frame) {
 }
 
 int GuiPresets::init() {
+  if (manager_.is_initialised()) return 0;
   ensure_buttons();
   const int n = manager_.get_nbr_programs();
   const int status = manager_.init(gui_, &strategy_, buttons_.get(), mode_, buttons_[static_cast<size_t>(n)],
@@ -63,7 +64,9 @@ int GuiPresets::init() {
   return status;
 }
 
-void GuiPresets::deinit() { manager_.deinit(); }
+// Closing the window ends a running cross-fade (its timer belongs to the window);
+// the bank, the mode and the fade time stay for the next opening.
+void GuiPresets::deinit() { manager_.use_hub().stop_all_fades(); }
 
 void GuiPresets::build(EditorTrees& trees) {
   ensure_buttons();
@@ -94,9 +97,14 @@ void GuiPresets::build(EditorTrees& trees) {
 
   fade_knob_.set_frames({slot("kn_08", anchor(kSkinSmallKnob))});
   fade_knob_.set_rotate_frames(false);
-  // The pointer dot rides 8 pixels from the knob's centre.
-  fade_knob_.set_pointers(slot("kn_08_spn", anchor(kSkinSmallKnobPointer)), guikit::Picture(), Point{0, 0},
-                          Point{0, 0}, 8.0, true);
+  // The pointer dot rides 8 pixels from the knob's centre: the dot's pivot,
+  // drawn for the knob's position plus this offset, lies on that centre.
+  const Point centre{static_cast<int32_t>(std::lround(kSkinSmallKnob.anchor_x + kSkinSmallKnob.pivot_x -
+                                                      kSkinSmallKnobPointer.anchor_x - kSkinSmallKnobPointer.pivot_x)),
+                     static_cast<int32_t>(std::lround(kSkinSmallKnob.anchor_y + kSkinSmallKnob.pivot_y -
+                                                      kSkinSmallKnobPointer.anchor_y - kSkinSmallKnobPointer.pivot_y))};
+  fade_knob_.set_pointers(slot("kn_08_spn", anchor(kSkinSmallKnobPointer)), guikit::Picture(), Point{0, 0}, centre,
+                          8.0, true);
   fade_knob_.set_drag_range(256.0);
   fade_knob_.set_secondary_factor(0.03125f);
   fade_knob_.set_angles(0.625, -0.75);

@@ -24,9 +24,11 @@ class GuiPresets : public GuiPart {
   ~GuiPresets() override;
 
   // Hands the controls to the preset manager and points its bank dialog at the
-  // setting folder; answers the manager's status.
+  // setting folder, once per editor object; answers the manager's status (0
+  // when it ran before).
   int init();
   void build(EditorTrees& trees);
+  // The window closes: the fades stop, the manager keeps its state.
   void deinit();
 
   plugcore::PresetManager& use_manager() { return manager_; }

@@ -46,7 +46,14 @@ const guikit::FontInterface* SkinPictures::get_font(const std::string& name) con
 
 guikit::Picture SkinPictures::slot(const std::string& name, guikit::Point placement) const {
   guikit::PicDataInterface* pic = get(name);
-  return pic == nullptr ? guikit::Picture() : guikit::Picture(pic, placement);
+  if (pic == nullptr) return guikit::Picture();
+  guikit::Picture picture(pic, placement);
+  // A turned picture turns about the point the skin drew it around.
+  const int index = index_of(name);
+  if (index >= 0 && kSkinResources[index].geometry != nullptr) {
+    picture.set_pivot(kSkinResources[index].geometry->pivot_x, kSkinResources[index].geometry->pivot_y);
+  }
+  return picture;
 }
 
 int SkinPictures::index_of(const std::string& name) {

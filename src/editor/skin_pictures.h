@@ -22,7 +22,7 @@ class SkinPictures {
   guikit::PicDataInterface* get(const std::string& name) const;
   const guikit::FontInterface* get_font(const std::string& name) const;
   // A picture slot with the picture's top-left corner at placement from the
-  // control position; an empty slot for an unknown name.
+  // control position and the skin's pivot; an empty slot for an unknown name.
   guikit::Picture slot(const std::string& name, guikit::Point placement) const;
   // The name's index in the resource list, -1 when it is not there.
   static int index_of(const std::string& name);

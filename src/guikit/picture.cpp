@@ -1,5 +1,7 @@
 #include "guikit/picture.h"
 
+#include <cmath>
+
 #include "guikit/messages.h"
 #include "guikit/pic_data_interface.h"
 
@@ -18,6 +20,12 @@ void Picture::set(PicDataInterface* pic, Point placement, const Rect& source) {
   source_ = source;
   present_ = pic != nullptr;
   box_ = source;
+}
+
+void Picture::set_pivot(float x, float y) {
+  pivot_x_ = x;
+  pivot_y_ = y;
+  has_pivot_ = true;
 }
 
 void Picture::clear() {
@@ -56,11 +64,24 @@ void Picture::draw_at(Redraw& redraw, float x, float y, float opacity) const {
   }
 }
 
+void Picture::get_turned_corner(double x, double y, double angle, double& corner_x, double& corner_y) const {
+  // The picture classes turn texel indices: texel (u, v) is the point (u + 0.5, v + 0.5).
+  const double u = get_pivot_x() - 0.5;
+  const double v = get_pivot_y() - 0.5;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  // A turned picture puts its texel (u, v) at corner + (u c + v s, -u s + v c); unturned at corner + (u, v).
+  corner_x = x + placement_.x + u - (u * c + v * s);
+  corner_y = y + placement_.y + v - (-u * s + v * c);
+}
+
 void Picture::draw_rotated(Redraw& redraw, float x, float y, float angle, float opacity) const {
   if (!present_) return;
   const Rect& tile = redraw.area;
-  float bx = x + static_cast<float>(placement_.x - tile.left);
-  float by = y + static_cast<float>(placement_.y - tile.top);
+  double cx = 0.0, cy = 0.0;
+  get_turned_corner(x, y, angle, cx, cy);
+  const float bx = static_cast<float>(cx - tile.left);
+  const float by = static_cast<float>(cy - tile.top);
   Rect clip{0, 0, tile.width(), tile.height()};
   if (opacity >= 1.0f) {
     pic_->draw_rotated(bx, by, angle, redraw.buffer, clip);

@@ -22,6 +22,12 @@ class Picture : public BoundingBoxDefaultChecker {
   void set(PicDataInterface* pic, Point placement);
   void set(PicDataInterface* pic, Point placement, const Rect& source);
   void clear();
+  // The point a turned picture turns about, in the picture's pixels (pixel
+  // edges at whole numbers, so (0.5, 0.5) is the centre of the top-left
+  // pixel). Until set it is -placement: the point that lies on the origin.
+  void set_pivot(float x, float y);
+  float get_pivot_x() const { return has_pivot_ ? pivot_x_ : -static_cast<float>(placement_.x); }
+  float get_pivot_y() const { return has_pivot_ ? pivot_y_ : -static_cast<float>(placement_.y); }
   bool is_present() const { return present_; }
   PicDataInterface* get_picture() const { return pic_; }
   Point get_placement() const { return placement_; }
@@ -35,13 +41,20 @@ class Picture : public BoundingBoxDefaultChecker {
   void draw(Redraw& redraw, Point origin) const;
   // Fractional position (editor pixels) of the picture's origin, with an opacity 0..1.
   void draw_at(Redraw& redraw, float x, float y, float opacity = 1.0f) const;
-  // Rotated about its origin, which lands at (x, y) in editor pixels.
+  // Turned by angle (radians, counter-clockwise on screen) about its pivot,
+  // which stays where the unturned picture drawn for origin (x, y) has it.
   void draw_rotated(Redraw& redraw, float x, float y, float angle, float opacity = 1.0f) const;
+  // Where that turned picture's top-left corner goes, in editor pixels: the
+  // position the picture classes' own draw_rotated takes.
+  void get_turned_corner(double x, double y, double angle, double& corner_x, double& corner_y) const;
 
  private:
   PicDataInterface* pic_ = nullptr;
   Point placement_;
   Rect source_;
+  float pivot_x_ = 0.0f;
+  float pivot_y_ = 0.0f;
+  bool has_pivot_ = false;
   bool present_ = false;
 };
 

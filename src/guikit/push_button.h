@@ -43,4 +43,11 @@ class FlipFlop : public FrameControl {
   double fade_ = 0.0;
 };
 
+// A lamp that only shows a state set from outside (by a listener on another
+// control): clicks pass it by, so it can never contradict what it shows.
+class IndicatorLamp : public FlipFlop {
+ public:
+  bool is_inside(Point) const override { return false; }
+};
+
 }  // namespace guikit

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "config/user_folder.h"
 #include "host/vst2_plugin.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 
@@ -55,12 +56,7 @@ int HostGuiVst2Win::resize_window(int width, int height) {
 }
 
 std::string HostGuiVst2Win::get_setting_path() {
-#if defined(_WIN32)
-  const char* separator = "\\";
-#else
-  const char* separator = "/";
-#endif
-  return plugin_->get_base_directory() + separator + plugin_->get_setting_key();
+  return sys::user_folder(plugin_->get_base_directory(), plugin_->get_setting_key());
 }
 
 MidiMgr* HostGuiVst2Win::use_midi_mgr() { return plugin_->use_midi_mgr(); }

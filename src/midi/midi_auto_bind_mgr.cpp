@@ -1,5 +1,6 @@
 #include "midi/midi_auto_bind_mgr.h"
 
+#include "guikit/control_interface.h"
 #include "host/dsp_interface.h"
 #include "host/host_gui_interface.h"
 #include "midi/midi_mgr.h"
@@ -14,11 +15,29 @@ void MidiAutoBindMgr::init(int nbr_params, HostGuiInterface* host_gui) {
   init(nbr_params, nullptr, {});
 }
 
-void MidiAutoBindMgr::init(int nbr_params, MidiMgr* mgr, std::vector<NormalizedParamInterface*> params) {
+MidiAutoBindMgr::~MidiAutoBindMgr() { detach(); }
+
+void MidiAutoBindMgr::detach() {
+  for (const std::unique_ptr<MidiAutoBindListener>& listener : listeners_) {
+    guikit::ControlInterface* control = listener->get_control();
+    if (control != nullptr) control->remove_listener(listener.get());
+  }
+}
+
+void MidiAutoBindMgr::init(int nbr_params, MidiMgr* mgr, std::vector<NormalizedParamInterface*> params,
+                           const std::vector<guikit::ControlInterface*>& controls) {
   if (mgr != nullptr) direct_mgr_ = mgr;
   params_ = std::move(params);
+  detach();
   listeners_.clear();
-  for (int i = 0; i < nbr_params; ++i) listeners_.push_back(std::make_unique<MidiAutoBindListener>(*this, i));
+  for (int i = 0; i < nbr_params; ++i) {
+    listeners_.push_back(std::make_unique<MidiAutoBindListener>(*this, i));
+    // Behind the control's parameter listener: a click selects the target
+    // whatever the control does with it.
+    if (static_cast<size_t>(i) < controls.size() && controls[static_cast<size_t>(i)] != nullptr) {
+      controls[static_cast<size_t>(i)]->push_back_listener(listeners_.back().get());
+    }
+  }
   initialised_ = true;
 }
 

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "guikit/default_event_listener.h"
+
+namespace guikit {
+class ControlInterface;
+}
+
 namespace plugcore {
 
 class HostGuiInterface;
@@ -13,10 +19,10 @@ class NormalizedParamInterface;
 
 // Sits on one parameter's control: a click on the control makes its
 // parameter the one the next controller moved is bound to.
-class MidiAutoBindListener {
+class MidiAutoBindListener : public guikit::DefaultEventListener {
  public:
   MidiAutoBindListener(MidiAutoBindMgr& mgr, int index) : mgr_(mgr), index_(index) {}
-  void clicked();
+  void clicked() override;
   int get_index() const { return index_; }
 
  private:
@@ -28,11 +34,19 @@ class MidiAutoBindListener {
 // learning is on, and the text of the setup menu's entry.
 class MidiAutoBindMgr {
  public:
-  // One listener per parameter, in index order; the editor attaches them to
-  // its controls. The MIDI manager is reached through the host-GUI adapter.
+  MidiAutoBindMgr() = default;
+  MidiAutoBindMgr(const MidiAutoBindMgr&) = delete;
+  MidiAutoBindMgr& operator=(const MidiAutoBindMgr&) = delete;
+  // Takes the listeners off their controls, which must still exist.
+  ~MidiAutoBindMgr();
+
+  // One listener per parameter, in index order. The MIDI manager is reached
+  // through the host-GUI adapter.
   void init(int nbr_params, HostGuiInterface* host_gui);
-  // For a core without the adapter (tests, offline hosts).
-  void init(int nbr_params, MidiMgr* mgr, std::vector<NormalizedParamInterface*> params);
+  // For a core without the adapter (tests, offline hosts). Listener i joins
+  // controls[i] when there is one (null: the parameter has no control).
+  void init(int nbr_params, MidiMgr* mgr, std::vector<NormalizedParamInterface*> params,
+            const std::vector<guikit::ControlInterface*>& controls = {});
   bool is_initialised() const { return initialised_; }
   MidiAutoBindListener& use_listener(int index) { return *listeners_.at(static_cast<size_t>(index)); }
   int get_nbr_listeners() const { return static_cast<int>(listeners_.size()); }
@@ -49,6 +63,7 @@ class MidiAutoBindMgr {
 
  private:
   MidiMgr* use_midi_mgr();
+  void detach();
   void apply_one_shot_rule(MidiMgr& mgr);
   void update();
 

@@ -81,14 +81,22 @@ TEST_F(LinkedEditor, LeftButtonDragMovesOnlyItsOwnBand) {
   EXPECT_FLOAT_EQ(norm(kDistAmnt + 21), 0.4f);
 }
 
-TEST_F(LinkedEditor, LampsFollowTheirCompanions) {
+// The lamps only show: a click on one changes neither it nor its companion.
+TEST_F(LinkedEditor, LampsFollowTheirCompanionsAndTakeNoClicks) {
   // Lamps at (68, 44) for Tone Shape, (120, 169) for Stereo Boost, (92, 107) for Fdbk Amnt.
   const int companion[3] = {3, 0, 5};
+  const guikit::Point at[3] = {{68, 44}, {120, 169}, {92, 107}};
   for (int k = 0; k < 3; ++k) {
-    effect->setParameter(effect, companion[k], 0.0f);
-    EXPECT_EQ(gui->use_master().lamp(k).get_value(), 0.0) << k;
-    effect->setParameter(effect, companion[k], 1.0f);
-    EXPECT_EQ(gui->use_master().lamp(k).get_value(), 1.0) << k;
+    for (float v : {0.0f, 1.0f}) {
+      effect->setParameter(effect, companion[k], v);
+      EXPECT_EQ(gui->use_master().lamp(k).get_value(), v) << k;
+      window->mouse_move(at[k].x, at[k].y);
+      window->button_down();
+      window->button_up();
+      window->advance_ms(400);
+      EXPECT_EQ(gui->use_master().lamp(k).get_value(), v) << "lamp " << k << " clicked";
+      EXPECT_EQ(norm(companion[k]), v) << k;
+    }
   }
 }
 

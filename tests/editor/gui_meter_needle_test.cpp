@@ -1,6 +1,8 @@
 // The band meters' needles: upright pictures that turn clockwise about their
-// pivot on the control position, seen only through the meter's face.
+// pivot with the level, seen through the meter's face, which holds the whole
+// sweep: at silence and above the scale the needle rests at its stops.
 #include <cmath>
+#include <vector>
 
 #include "editor/skin_needle.h"
 #include "gui_test_support.h"
@@ -8,45 +10,47 @@
 
 using gui_test::EditorInstance;
 
-TEST_F(EditorInstance, NeedleTurnsClockwiseAboutItsPivotWithTheLevel) {
-  SkinNeedle& needle = gui->use_master().needle(1);
-  const guikit::Point p = needle.get_position();
-  EXPECT_EQ(p.x, 294);
-  EXPECT_EQ(p.y, 118);
-  const double pi = std::acos(-1.0);
-  for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-    needle.set_value(v, 2);
-    double x = 0.0, y = 0.0, a = 0.0;
-    needle.get_needle_placement(x, y, a);
-    const double c = std::cos(a), s = std::sin(a);
-    // Picture points go to corner + (u c + v s, -u s + v c).
-    const double px = kSkinNeedle.pivot_x, py = kSkinNeedle.pivot_y;
-    EXPECT_NEAR(x + px * c + py * s, p.x, 1e-9) << v;
-    EXPECT_NEAR(y - px * s + py * c, p.y, 1e-9) << v;
-    // The tip (top row centre) lies 59 pixels out, turned clockwise from straight up.
-    const double turn = 2 * pi * (0.3175 * v - 0.135);
-    const double tip_x = x + px * c, tip_y = y - px * s;
-    EXPECT_NEAR(tip_x, p.x + py * std::sin(turn), 1e-9) << v;
-    EXPECT_NEAR(tip_y, p.y - py * std::cos(turn), 1e-9) << v;
-  }
-}
-
-TEST_F(EditorInstance, NeedleIsDrawnOnlyThroughTheFace) {
+TEST_F(EditorInstance, NeedleShowsAlongItsLineAtEveryLevelAndOnlyThroughTheFace) {
   ASSERT_TRUE(open_editor());
-  for (int k = 0; k < 3; ++k) effect->setParameter(effect, 9 + k, 0.25f * (k + 1));  // every band in use
   SkinNeedle& needle = gui->use_master().needle(0);
   const guikit::Point p = needle.get_position();
+  ASSERT_EQ(p.x, 180);
+  ASSERT_EQ(p.y, 118);
+  // The area around the face: the hit rectangle (-23, -59, 23, -22) widened by 8.
+  const guikit::Rect face{p.x - 23, p.y - 59, p.x + 23, p.y - 22};
+  const guikit::Rect around{face.left - 8, face.top - 8, face.right + 8, face.bottom + 8};
+  auto render = [&](double v) {
+    needle.set_value(v, 2);
+    window->paint_all();
+    std::vector<uint32_t> pixels;
+    for (int y = around.top; y < around.bottom; ++y) {
+      for (int x = around.left; x < around.right; ++x) pixels.push_back(window->pixel(x, y) & 0x00FFFFFFu);
+    }
+    return pixels;
+  };
+  auto at = [&](const std::vector<uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<size_t>((y - around.top) * around.width() + (x - around.left))];
+  };
   const double pi = std::acos(-1.0);
-  const double turn = 2 * pi * (0.3175 * 0.5 - 0.135);  // -10 dB
-  // A point 40 pixels up the needle at -10 dB lies in the middle of the face.
-  const int nx = static_cast<int>(std::lround(p.x + 40 * std::sin(turn)));
-  const int ny = static_cast<int>(std::lround(p.y - 40 * std::cos(turn)));
-  needle.set_value(0.25, 2);
-  window->paint_all();
-  const uint32_t away = window->pixel(nx, ny);
-  const uint32_t below = window->pixel(p.x, p.y - 5);  // under the face: band page only
-  needle.set_value(0.5, 2);
-  window->paint_all();
-  EXPECT_NE(window->pixel(nx, ny), away) << "the needle crosses (" << nx << ", " << ny << ")";
-  EXPECT_EQ(window->pixel(p.x, p.y - 5), below) << "the needle's foot stays hidden below the face";
+  const double pivot_x = p.x + kSkinNeedle.anchor_x + kSkinNeedle.pivot_x;
+  const double pivot_y = p.y + kSkinNeedle.anchor_y + kSkinNeedle.pivot_y;
+  // 0 is silence, 0.85 is +4 dB, 1 anything louder.
+  for (double v : {0.0, 0.25, 0.5, 0.85, 1.0}) {
+    const std::vector<uint32_t> shown = render(v);
+    const std::vector<uint32_t> elsewhere = render(v < 0.5 ? 1.0 : 0.0);
+    const double turn = 2 * pi * (0.3175 * v - 0.135);  // clockwise from straight up
+    for (double r = 8; r <= 20; r += 3) {
+      const int x = static_cast<int>(std::floor(pivot_x + r * std::sin(turn)));
+      const int y = static_cast<int>(std::floor(pivot_y - r * std::cos(turn)));
+      ASSERT_TRUE(face.contains(x, y)) << "position " << v << " radius " << r;
+      EXPECT_NE(at(shown, x, y), at(elsewhere, x, y)) << "no needle at (" << x << ", " << y << ") for " << v;
+    }
+    for (int y = around.top; y < around.bottom; ++y) {
+      for (int x = around.left; x < around.right; ++x) {
+        if (!face.contains(x, y)) {
+          ASSERT_EQ(at(shown, x, y), at(elsewhere, x, y)) << x << ", " << y;
+        }
+      }
+    }
+  }
 }

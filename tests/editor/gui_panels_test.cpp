@@ -1,12 +1,19 @@
 // The editor surface rendered off screen: panel pictures where the layout puts
 // them, band pages that give way to their tip pages, and the preset and web panels.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "config/system_ui.h"
+#include "config/temp_dir.h"
 #include "editor/gui_presets.h"
 #include "gui_test_support.h"
 #include "guikit/memory_rendering_buffer.h"
 #include "guikit/pic_data_factory.h"
+#include "presets/preset_manager_fixture.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
@@ -84,6 +91,125 @@ TEST_F(EditorInstance, SplitAtItsMaximumHidesTheBandsBehindIt) {
   EXPECT_TRUE(host.automations.empty());
 }
 
+// No control the user can reach is cut by the editor's top or bottom edge: each
+// box lies within the 282 rows. (Across, the split sliders' boxes reach past
+// the last column, beyond the end of their caps' travel.)
+TEST_F(EditorInstance, EveryPlacedControlLiesWithinTheEditorsRows) {
+  EditorTrees& t = gui->use_trees();
+  guikit::CtrlGroupItem* groups[] = {&t.master_group(), &t.top_group(),     &t.band_group(0), &t.band_group(1),
+                                     &t.band_group(2),  &t.band_group(3),   &t.edit_group(),  &t.presets_group(),
+                                     &t.info_group()};
+  int seen = 0;
+  for (guikit::CtrlGroupItem* group : groups) {
+    for (size_t i = 0; i < group->get_control_count(); ++i) {
+      const guikit::ControlInterface* c = group->get_control(i);
+      const guikit::Point p = c->get_position();
+      EXPECT_GE(c->get_bounding_box().top + p.y, 0) << "control at (" << p.x << ", " << p.y << ")";
+      EXPECT_LE(c->get_bounding_box().bottom + p.y, BrakmorphGui::kHeight)
+          << "control at (" << p.x << ", " << p.y << ")";
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 50);
+}
+
+// The fade-time knob's dot rides 8 pixels from the knob's centre at every
+// position: the centroid of what it paints lies on that circle.
+TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircle) {
+  ASSERT_TRUE(open_editor());
+  guikit::Knob& knob = gui->use_presets().fade_knob();
+  const guikit::Point p = knob.get_position();
+  ASSERT_EQ(p.x, 117 + 153);
+  ASSERT_EQ(p.y, 229 + 31);
+  // The knob picture's centre, as pixel indices.
+  const double cx = p.x + kSkinSmallKnob.anchor_x + kSkinSmallKnob.pivot_x - 0.5;
+  const double cy = p.y + kSkinSmallKnob.anchor_y + kSkinSmallKnob.pivot_y - 0.5;
+  const double pi = std::acos(-1.0);
+  auto grab = [&](double v) {
+    knob.set_value(v, 1);
+    window->paint_all();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) pixels.push_back(window->pixel(p.x - 20 + x, p.y - 20 + y));
+    }
+    return pixels;
+  };
+  for (double v : {0.0, 0.15, 0.4, 0.5, 0.8, 1.0}) {
+    const std::vector<uint32_t> here = grab(v);
+    const std::vector<uint32_t> away = grab(v < 0.5 ? v + 0.5 : v - 0.5);
+    const double a = 2 * pi * (0.625 - 0.75 * v);
+    const double want_x = cx + 8 * std::cos(a), want_y = cy - 8 * std::sin(a);
+    // What changed within 4 pixels of where the dot belongs, weighted by how much.
+    double sum = 0.0, sx = 0.0, sy = 0.0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const double ex = p.x - 20 + x, ey = p.y - 20 + y;
+        if (std::hypot(ex - want_x, ey - want_y) > 4.0) continue;
+        const uint32_t a1 = here[static_cast<size_t>(y * 40 + x)], a2 = away[static_cast<size_t>(y * 40 + x)];
+        double w = 0.0;
+        for (int c = 0; c < 3; ++c) w += std::abs(int((a1 >> (8 * c)) & 0xFF) - int((a2 >> (8 * c)) & 0xFF));
+        sum += w;
+        sx += w * ex;
+        sy += w * ey;
+      }
+    }
+    ASSERT_GT(sum, 100.0) << "no dot near (" << want_x << ", " << want_y << ") at " << v;
+    EXPECT_NEAR(sx / sum, want_x, 1.0) << "position " << v;
+    EXPECT_NEAR(sy / sum, want_y, 1.0) << "position " << v;
+  }
+}
+
+// The bank dialog opens in the user's preset folder, which the editor made:
+// under $XDG_DATA_HOME, or ~/.local/share when that is not set.
+TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
+  TempDir home;
+  const char* old_home = std::getenv("HOME");
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::string saved_home = old_home ? old_home : "", saved_data = old_data ? old_data : "";
+  struct Case {
+    const char* data_home;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {{"/xdg/data", home.path() + "/xdg/data/Velmora/Brakmorph VST2"},
+                        {nullptr, home.path() + "/.local/share/Velmora/Brakmorph VST2"}};
+  for (const Case& c : cases) {
+    setenv("HOME", home.path().c_str(), 1);
+    if (c.data_home) {
+      setenv("XDG_DATA_HOME", (home.path() + c.data_home).c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    preset_test::ScriptedUi ui;
+    ui.cancel();
+    sys::set_system_ui(&ui);
+    guikit::set_window_factory(&gui_test::offscreen_editor_window);
+    MockHost host;
+    AEffect* effect = plugcore::create_instance(&MockHost::callback);
+    ASSERT_NE(effect, nullptr);
+    open_and_resume(effect, 44100.0f, 256);
+    int parent = 0;
+    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 1);
+    guikit::OffscreenWindow* window = gui_test::last_window();
+    window->mouse_move(117 + 184, 229 + 22);  // the bank-load button
+    window->button_down();
+    window->button_up();
+    close_instance(effect);
+    guikit::set_window_factory(nullptr);
+    sys::set_system_ui(nullptr);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "Load preset bank");
+    EXPECT_EQ(ui.dialogs[0].directory, c.expected);
+    struct stat info {};
+    EXPECT_TRUE(::stat(c.expected.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) << c.expected;
+  }
+  setenv("HOME", saved_home.c_str(), 1);
+  if (old_data) {
+    setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
 TEST_F(EditorInstance, FadeTimeDisplayShowsOneSecondAfterOpening) {
   ASSERT_TRUE(open_editor());
   EXPECT_EQ(gui->use_presets().fade_display().get_text(), "1");
@@ -130,23 +256,12 @@ TEST(EditorPresetPanel, ProgramButtonFramesEaseThroughTheButtonsOwnPictures) {
   }
 }
 
-TEST_F(EditorInstance, SetupButtonOpensTheSetupMenu) {
-  ASSERT_TRUE(open_editor());
-  const int shows = window->menu().get_show_count();
-  window->menu().choose_next(0);  // escape
-  window->mouse_move(356 + 181 + 20, 229 + 40 + 7);
-  window->button_down();
-  window->button_up();
-  EXPECT_EQ(window->menu().get_show_count(), shows + 1);
-  EXPECT_FALSE(window->menu().get_last_entries().empty());
-}
-
 // The editor hands the plug-in's MIDI port choice to the setup menu, so its
 // device submenus list the host's ports after "None".
 TEST_F(EditorInstance, SetupMenuListsThePluginsMidiPorts) {
   ASSERT_TRUE(open_editor());
   window->menu().choose_next(0);
-  window->mouse_move(356 + 181 + 20, 229 + 40 + 7);
+  window->mouse_move(356 + 181 + 20, 229 + 36 + 7);
   window->button_down();
   window->button_up();
   const std::vector<guikit::MenuEntry>& entries = window->menu().get_last_entries();

@@ -224,52 +224,23 @@ TEST_F(Manager, AFailedLoadKeepsThePreviousMapAndPorts) {
   EXPECT_EQ(dispatcher_.get_selected_output(), 0);
 }
 
-TEST_F(Manager, AutoBindContinuousMode) {
-  plugcore::MidiAutoBindMgr autobind;
-  std::vector<plugcore::NormalizedParamInterface*> params;
-  for (int i = 0; i < 40; ++i) params.push_back(&dsp_.use_param(i));
-  autobind.init(40, &mgr_, params);
-  autobind.set_autobind(true);
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind [now select a parameter]");
-  mgr_.controller_step(make_midi_key(20, 0), 1000);  // no target yet: nothing learned
-  EXPECT_TRUE(cmd_.writes.empty());
-  autobind.use_listener(3).clicked();
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind [target : Tone Shape]");
-  EXPECT_EQ(mgr_.get_autobind_target(), 3);
-  mgr_.controller_step(make_midi_key(20, 0), 64 * 128);
-  mgr_.controller_step(make_midi_key(21, 0), 32 * 128);
-  EXPECT_EQ(mgr_.find_index(make_midi_key(21, 0)), 3);
-  EXPECT_EQ(mgr_.find_index(make_midi_key(20, 0)), -1);
-  ASSERT_EQ(cmd_.writes.size(), 2u);  // the learning movement already moved the parameter
-  EXPECT_EQ(cmd_.writes[0].index, 3);
-  // NRPN is never learned and still reaches its own parameter.
-  mgr_.controller_step(make_midi_key(99, 8), 16383);
-  EXPECT_EQ(cmd_.writes.back().index, 8);
-  EXPECT_EQ(mgr_.get_key(3), make_midi_key(21, 0));
-  EXPECT_TRUE(autobind.is_autobind_on());
-  autobind.set_autobind(false);
-  EXPECT_EQ(mgr_.get_autobind_target(), -1);
-  EXPECT_EQ(mgr_.get_key(3), make_midi_key(21, 0));  // bindings stay
-}
-
-TEST_F(Manager, AutoBindOneShotMode) {
-  mgr_.use_settings().set_values(1, 0);
+// Learning by clicks and controllers in both modes is the MIDI learn journey's;
+// what it cannot reach: an NRPN moved while a target is set is not learned and
+// still reaches the parameter of its own number.
+TEST_F(Manager, AutoBindNeverLearnsAnNrpn) {
   plugcore::MidiAutoBindMgr autobind;
   autobind.init(40, &mgr_, {});
   autobind.set_autobind(true);
-  autobind.on_param_touched(7);
-  mgr_.controller_step(make_midi_key(20, 0), 5);
-  EXPECT_EQ(mgr_.find_index(make_midi_key(20, 0)), 7);
-  EXPECT_EQ(mgr_.get_autobind_target(), -1);  // learning stopped at the first binding
-  int index = -1;
-  int32_t key = -1;
-  EXPECT_TRUE(mgr_.get_last_binding(index, key));
-  EXPECT_EQ(index, 7);
-  EXPECT_EQ(key, make_midi_key(20, 0));
-  EXPECT_FALSE(autobind.is_autobind_on());  // shows unchecked at the next refresh
-  EXPECT_FALSE(mgr_.get_last_binding(index, key));
-  mgr_.controller_step(make_midi_key(21, 0), 5);
-  EXPECT_EQ(mgr_.find_index(make_midi_key(21, 0)), -1);
+  autobind.on_param_touched(3);
+  EXPECT_EQ(mgr_.get_autobind_target(), 3);
+  mgr_.controller_step(make_midi_key(99, 8), 16383);
+  ASSERT_EQ(cmd_.writes.size(), 1u);
+  EXPECT_EQ(cmd_.writes[0].index, 8);
+  EXPECT_EQ(mgr_.find_index(make_midi_key(99, 8)), 8);
+  EXPECT_EQ(mgr_.get_key(3), make_midi_key(99, 3)) << "parameter 3 keeps its own NRPN";
+  EXPECT_EQ(mgr_.get_autobind_target(), 3) << "still waiting for a controller to learn";
+  autobind.set_autobind(false);
+  EXPECT_EQ(mgr_.get_autobind_target(), -1);
 }
 
 TEST(MidiAutoBind, WithoutAManagerOnlyItsOwnFieldsChange) {

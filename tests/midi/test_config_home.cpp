@@ -1,5 +1,6 @@
 // The tests create many plug-in instances, each reading its per-user MIDI
-// switches; they get a throw-away config home instead of the user's own.
+// switches and making its preset folder when its editor opens; they get a
+// throw-away config and data home instead of the user's own.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ class TestConfigHome {
     if (mkdtemp(pattern) != nullptr) {
       path_ = pattern;
       setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+      setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
     }
   }
   ~TestConfigHome() {

@@ -121,7 +121,7 @@ std::vector<ControlCase> all_controls() {
     fade.push_back({"kn_08_spn", nullptr, px, py});
   }
   c.push_back({"fade time", 117 + 153, 229 + 31, Rect{-13, -14, 14, 13}, kPresetsPanel, fade});
-  c.push_back({"setup", 356 + 181, 229 + 40, Rect{0, 0, 57, 14}, kInfoPanel, frames("pb_53", 2, nullptr)});
+  c.push_back({"setup", 356 + 181, 229 + 36, Rect{0, 0, 57, 14}, kInfoPanel, frames("pb_53", 2, nullptr)});
   return c;
 }
 

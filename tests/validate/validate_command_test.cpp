@@ -103,12 +103,12 @@ TEST_F(ValidateCommand, BrakmorphPassesAtFullStrictness) {
   EXPECT_EQ(result.out.find("FAIL"), std::string::npos) << result.out;
   expect_consistent_summary(result.out);
   if (kHostCounts) {
-    // Nothing skips but the editor checks, and those only for want of a
-    // display (or of an editor in a build without one).
+    // Nothing skips but the editor checks and the editor's journeys, and those
+    // only for want of a display (or of an editor in a build without one).
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("SKIP ", 0) != 0) continue;
-      EXPECT_EQ(line.rfind("SKIP editor ", 0), 0u) << line;
+      EXPECT_TRUE(line.rfind("SKIP editor ", 0) == 0 || line.rfind("SKIP journeys.editor", 0) == 0) << line;
       EXPECT_TRUE(line.find("DISPLAY is not set") != std::string::npos ||
                   line.find("declares no editor") != std::string::npos)
           << line;

@@ -336,61 +336,71 @@ void add_switches(std::vector<Picture>& out) {
 double needle_angle(double position) { return 2 * kPi * (position * kNeedleSpan + kNeedleOffset); }
 double db_position(double db) { return (db + 30) * 0.025; }
 
+// The meter's face holds the needle's whole sweep: the pivot sits low in the
+// face under a half-hub, the scale arc just inside the needle's reach, and the
+// numbers above the arc where the face is tall enough for them.
 void add_meters(std::vector<Picture>& out) {
+  constexpr double kArc = 19;       // scale arc radius
+  constexpr double kNeedleTip = 23;  // needle reach, a little past the ticks
+  constexpr double kNeedleRoot = 6;  // hidden under the hub
+  constexpr double kHub = 5.5;
   for (int b = 0; b < 4; ++b) {
     const Rgb accent = hex(kBandAccent[b]);
     const Family& face = kFamilies[kMeterFace];
     const double px = face.pivot_x, py = face.pivot_y;
+    auto at = [&](double position, double r, double* x, double* y) {
+      const double a = needle_angle(position);
+      *x = px + r * std::sin(a);
+      *y = py - r * std::cos(a);
+    };
     char name[16];
     {
       Canvas c(face.width, face.height);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0, 0, face.width, face.height, 3);
-      cairo_pattern_t* bg = cairo_pattern_create_radial(px, py - 40, 2, px, py - 30, 40);
-      cairo_pattern_add_color_stop_rgb(bg, 0, 0.16, 0.17, 0.19);
+      cairo_pattern_t* bg = cairo_pattern_create_radial(px, py - 10, 2, px, py - 10, 34);
+      cairo_pattern_add_color_stop_rgb(bg, 0, 0.17, 0.18, 0.20);
       cairo_pattern_add_color_stop_rgb(bg, 1, 0.06, 0.065, 0.075);
       cairo_set_source(cr, bg);
       cairo_fill(cr);
       cairo_pattern_destroy(bg);
-      auto at = [&](double db, double r, double* x, double* y) {
-        const double a = needle_angle(db_position(db));
-        *x = px + r * std::sin(a);
-        *y = py - r * std::cos(a);
-      };
-      const double arc_r = 33;
-      // The scale arc: band colour below 0 dB, red above.
-      cairo_set_line_width(cr, 1.6);
+      // The scale arc: band colour below 0 dB, red above. Screen angles for
+      // cairo run clockwise from the right, needle angles from straight up.
       const double a0 = needle_angle(0) - kPi / 2, a1 = needle_angle(db_position(0)) - kPi / 2,
                    a2 = needle_angle(1) - kPi / 2;
-      set_rgb(cr, accent, 0.85);
-      cairo_arc(cr, px, py, arc_r, a0, a1);
+      cairo_set_line_width(cr, 1.2);
+      set_rgb(cr, accent, 0.9);
+      cairo_arc(cr, px, py, kArc, a0, a1);
       cairo_stroke(cr);
+      cairo_set_line_width(cr, 2.2);
       set_rgb(cr, hex(0xFF4436));
-      cairo_set_line_width(cr, 2.6);
-      cairo_arc(cr, px, py, arc_r + 0.5, a1, a2);
+      cairo_arc(cr, px, py, kArc + 0.5, a1, a2);
       cairo_stroke(cr);
       const double ticks[] = {-30, -20, -15, -10, -7, -5, -3, -2, -1, 0, 1, 2, 3, 5, 10};
-      cairo_set_line_width(cr, 0.9);
       for (double db : ticks) {
-        const bool major = db == -20 || db == -10 || db == -5 || db == 0 || db == 5;
+        const bool major = db == -30 || db == -20 || db == -10 || db == 0 || db == 10;
         double x0, y0, x1, y1;
-        at(db, arc_r + 0.8, &x0, &y0);
-        at(db, arc_r + (major ? 5.5 : 3.2), &x1, &y1);
-        set_rgb(cr, db > 0 ? hex(0xFF7A6E) : hex(0xD8DDE3), major ? 0.95 : 0.6);
+        at(db_position(db), kArc + 0.6, &x0, &y0);
+        at(db_position(db), kArc + (major ? 4.2 : 2.6), &x1, &y1);
+        cairo_set_line_width(cr, major ? 1.1 : 0.9);
+        set_rgb(cr, db > 0 ? hex(0xFF7A6E) : hex(0xE2E6EB), major ? 1.0 : 0.7);
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
         cairo_stroke(cr);
       }
-      use_font(cr, Face::kCondensedBold, 7);
-      const struct { double db; const char* text; } numbers[] = {{-20, "-20"}, {-10, "-10"}, {-5, "-5"}};
+      // Figures without their minus sign, as on a real meter: red is above 0 dB.
+      use_font(cr, Face::kCondensedBold, 7.5);
+      const struct { double db; const char* text; bool hot; } numbers[] = {
+          {-20, "20", false}, {-10, "10", false}, {0, "0", true}};
       for (const auto& n : numbers) {
         double x, y;
-        at(n.db, arc_r + 10.5, &x, &y);
-        set_rgb(cr, hex(0xC4CAD2), 0.95);
-        draw_text(cr, n.text, x, y + 2.5, Align::kCentre);
+        at(db_position(n.db), kArc + 8.5, &x, &y);
+        set_rgb(cr, n.hot ? hex(0xFF8A7E) : hex(0xE2E6EB));
+        draw_text(cr, n.text, x, y + 2.8, Align::kCentre);
       }
-      set_rgb(cr, accent, 0.9);
-      draw_text(cr, "dB", 4, 9, Align::kLeft);
+      use_font(cr, Face::kCondensedBold, 7);
+      set_rgb(cr, accent, 0.95);
+      draw_text(cr, "dB", 3, 33, Align::kLeft);
       std::snprintf(name, sizeof name, "vn_0%d_p", b + 1);
       out.push_back(make(name, kMeterFace, c));
     }
@@ -399,15 +409,15 @@ void add_meters(std::vector<Picture>& out) {
       Canvas c(n.width, n.height);
       cairo_t* cr = c.cr();
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(cr, 2.2);
-      cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-      cairo_move_to(cr, n.pivot_x, n.pivot_y - 25);
-      cairo_line_to(cr, n.pivot_x, n.pivot_y - 54);
+      cairo_set_line_width(cr, 2.4);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+      cairo_move_to(cr, n.pivot_x, n.pivot_y - kNeedleRoot);
+      cairo_line_to(cr, n.pivot_x, n.pivot_y - kNeedleTip + 1.2);
       cairo_stroke(cr);
-      cairo_set_line_width(cr, 1.2);
-      set_rgb(cr, mix(accent, hex(0xFFFFFF), 0.45));
-      cairo_move_to(cr, n.pivot_x, n.pivot_y - 25);
-      cairo_line_to(cr, n.pivot_x, n.pivot_y - 54);
+      cairo_set_line_width(cr, 1.3);
+      set_rgb(cr, mix(accent, hex(0xFFFFFF), 0.55));
+      cairo_move_to(cr, n.pivot_x, n.pivot_y - kNeedleRoot);
+      cairo_line_to(cr, n.pivot_x, n.pivot_y - kNeedleTip + 1.2);
       cairo_stroke(cr);
       std::snprintf(name, sizeof name, "vn_0%d", b + 1);
       out.push_back(make(name, kNeedle, c));
@@ -416,20 +426,20 @@ void add_meters(std::vector<Picture>& out) {
       const Family& cv = kFamilies[kMeterCover];
       Canvas c(cv.width, cv.height);
       cairo_t* cr = c.cr();
-      // Hub housing that hides the needle's root.
-      circle(cr, px, py, 26.5);
-      linear_fill(cr, 0, 32, 0, 37, hex(0x3A4048), hex(0x15171A));
+      // The half-hub that hides the needle's root.
+      circle(cr, px, py, kHub);
+      linear_fill(cr, 0, py - kHub, 0, py + kHub, hex(0x4A515B), hex(0x15171A));
       cairo_fill(cr);
-      cairo_set_line_width(cr, 1);
+      cairo_set_line_width(cr, 0.8);
       set_rgb(cr, accent, 0.9);
-      cairo_arc(cr, px, py, 26.2, -kPi / 2 - 0.42, -kPi / 2 + 0.42);
+      cairo_arc(cr, px, py, kHub - 0.4, -kPi, 0);
       cairo_stroke(cr);
       // Glass sheen and bezel.
       cairo_move_to(cr, 2, 2);
       cairo_line_to(cr, 44, 2);
-      cairo_line_to(cr, 2, 20);
+      cairo_line_to(cr, 2, 16);
       cairo_close_path(cr);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.04);
       cairo_fill(cr);
       cairo_set_line_width(cr, 2);
       rounded_rect(cr, 1, 1, cv.width - 2, cv.height - 2, 3);

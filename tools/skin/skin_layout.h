@@ -34,8 +34,8 @@ constexpr BackgroundPlace kBackgrounds[12] = {
 };
 
 // Picture geometry: the picture's top-left corner sits at control position + anchor;
-// the pivot (picture coordinates, pixel edges at whole numbers) is the point that
-// turns or centres on the control.
+// the pivot (picture coordinates, pixel edges at whole numbers) is the point a
+// turned picture turns about, at control position + anchor + pivot.
 struct Family {
   const char* id;
   int width, height;
@@ -62,9 +62,11 @@ constexpr Family kFamilies[kFamilyCount] = {
     {"Lamp", 17, 17, -8, -8, 8.5, 8.5},
     // The clip diode shows the same lamp with its top on the top of the diode's hit area.
     {"ClipLamp", 17, 17, -8, -5, 8.5, 8.5},
-    {"Needle", 6, 59, -3, -59, 3.0, 59.0},
-    {"MeterFace", 46, 37, -23, -59, 23.0, 59.0},
-    {"MeterCover", 46, 37, -23, -59, 23.0, 59.0},
+    // The needle turns about a point low in the face, (-1.5, -25.5) from the
+    // meter's position, so that its whole sweep shows in the 46 x 37 face.
+    {"Needle", 5, 24, -4, -49, 2.5, 23.5},
+    {"MeterFace", 46, 37, -23, -59, 21.5, 33.5},
+    {"MeterCover", 46, 37, -23, -59, 21.5, 33.5},
     {"Marker", 11, 11, -3, 0, 5.5, 5.5},
     {"ProgramButton", 13, 13, 0, 0, 6.5, 6.5},
     {"SetupButton", 57, 14, 0, 0, 28.5, 7.0},
@@ -134,7 +136,7 @@ constexpr Control kPanelControls[] = {
     {kCtlSmallKnob, kPresetsLeft + 153, kPresetsTop + 31, "", -1, 0.1, 0},
     {kCtlPanelLamp, kPresetsLeft + 184, kPresetsTop + 22, "LOAD", -1, 0, 0},
     {kCtlPanelLamp, kPresetsLeft + 213, kPresetsTop + 22, "SAVE", -1, 0, 0},
-    {kCtlSetup, kInfoLeft + 181, kInfoTop + 40, "", -1, 0, 0},
+    {kCtlSetup, kInfoLeft + 181, kInfoTop + 36, "", -1, 0, 0},
 };
 
 // Program button i sits at ((i mod 4) * 16 + 14, (i div 4 + 1) * 16) in the presets panel.
