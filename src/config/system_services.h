@@ -21,6 +21,13 @@ Resource get_resource(const char* type, const char* name);
 // any thread may read it.
 double get_time();
 
+// The millisecond count behind get_time, implemented per platform.
+uint64_t system_milliseconds();
+// Replaces the count (null: the system's), so tests reach far-off times;
+// answers the source that was installed.
+using MillisecondSource = uint64_t (*)();
+MillisecondSource set_millisecond_source(MillisecondSource source);
+
 // The folder that holds this module's file, without a trailing separator.
 std::string get_module_directory();
 

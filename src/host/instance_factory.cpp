@@ -29,9 +29,16 @@ BankManager load_static_bank() {
   return bank;
 }
 
+InstanceParts make_effect_parts() {
+  InstanceParts parts;
+  parts.engine = std::make_unique<BrakmorphDsp>();
+  parts.editor = std::make_unique<BrakmorphGui>();
+  return parts;
+}
+
 }  // namespace
 
-AEffect* create_instance(Vst2HostCallback host) {
+AEffect* create_instance(Vst2HostCallback host, PartsMaker make_parts) {
   if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
     return nullptr;
   }
@@ -42,9 +49,10 @@ AEffect* create_instance(Vst2HostCallback host) {
   Vst2WinPlugin* plugin = nullptr;
   try {
     MidiSettings::set_default_nrpn_compatibility(0);
-    dsp = std::make_unique<BrakmorphDsp>();
+    InstanceParts parts = (make_parts != nullptr ? make_parts : make_effect_parts)();
+    dsp = std::move(parts.engine);
     host_dsp = std::make_unique<HostDspVst2Win>();
-    gui = std::make_unique<BrakmorphGui>();
+    gui = std::move(parts.editor);
     host_gui = std::make_unique<HostGuiVst2Win>();
     const BankManager static_bank = load_static_bank();
 

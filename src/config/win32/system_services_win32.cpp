@@ -37,7 +37,7 @@ Resource get_resource(const char* type, const char* name) {
   return r;
 }
 
-double get_time() { return static_cast<double>(static_cast<uint32_t>(timeGetTime())) * 0.001; }
+uint64_t system_milliseconds() { return timeGetTime(); }
 
 std::string get_module_directory() {
   char path[MAX_PATH + 1] = {0};
