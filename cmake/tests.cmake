@@ -117,6 +117,8 @@ if(TARGET brakmorph)
                        integration.wine_window PROPERTIES RESOURCE_LOCK wine_prefix)
 endif()
 
+include(${CMAKE_SOURCE_DIR}/tests/journeys/journeys.cmake)
+
 # The editor window on a real X server: a virtual one, started for the run.
 # XTest drives the pointer and keys; the screenshots are written as PNG.
 target_link_libraries(brakmorph_tests PRIVATE Xtst png)

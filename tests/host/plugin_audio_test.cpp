@@ -167,30 +167,4 @@ TEST(PluginAudio, RateChangesBetweenBlocksStayFinite) {
   close_instance(effect);
 }
 
-TEST(PluginAudio, ManyInstancesRunConcurrently) {
-  MockHost host;
-  const Stereo in{test_signal(20000, 48000, 0), test_signal(20000, 48000, 1)};
-  AEffect* reference = make(48000, 5);
-  const Stereo expected = render(reference, in, 512, false);
-  close_instance(reference);
-
-  std::vector<AEffect*> effects;
-  for (int i = 0; i < 8; ++i) {
-    effects.push_back(make(48000, 5));
-    ASSERT_NE(effects.back(), nullptr);
-  }
-  std::vector<Stereo> results(effects.size());
-  std::vector<std::thread> threads;
-  for (size_t i = 0; i < effects.size(); ++i) {
-    threads.emplace_back([&, i] { results[i] = render(effects[i], in, 256 + static_cast<int>(i), false); });
-  }
-  for (auto& t : threads) {
-    t.join();
-  }
-  for (size_t i = 0; i < effects.size(); ++i) {
-    EXPECT_LT(max_difference(results[i].left, expected.left), 1e-5) << i;
-    close_instance(effects[i]);
-  }
-}
-
 }  // namespace

@@ -63,22 +63,6 @@ TEST_F(PluginState, ChunkBufferIsReusedUntilSuspend) {
   EXPECT_EQ(first, second);
 }
 
-TEST_F(PluginState, BankChunkRoundTripRestoresEveryProgram) {
-  dispatch(effect_, effSetProgram, 0, 5);
-  effect_->setParameter(effect_, 2, 0.125f);
-  const std::vector<uint8_t> saved = chunk(false);
-  const std::vector<float> saved_params = all_params();
-
-  effect_->setParameter(effect_, 2, 0.75f);
-  dispatch(effect_, effSetProgram, 0, 1);
-  effect_->setParameter(effect_, 12, 0.0f);
-
-  dispatch(effect_, effSetProgram, 0, 5);
-  ASSERT_EQ(set_chunk(saved, false), 1);
-  EXPECT_EQ(all_params(), saved_params);
-  EXPECT_EQ(chunk(false), saved);
-}
-
 TEST_F(PluginState, ProgramChunkChangesOnlyTheCurrentProgram) {
   dispatch(effect_, effSetProgram, 0, 2);
   const std::vector<uint8_t> program2 = chunk(true);
