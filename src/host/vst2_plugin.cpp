@@ -117,6 +117,14 @@ void Vst2Plugin::init_instance() {
 
 void Vst2Plugin::set_default_state() {
   dsp_->set_default_state();
+  // The instance plays, answers and saves one state: the host bank's current
+  // program (0) goes into the engine before the editor builds its controls.
+  // Nothing has changed for the host or MIDI, so nothing is announced.
+  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
+    const ProgramSlot& program = bank_.use_program(cur_program_);
+    dsp_->set_program_name(program.get_name());
+    dsp_->load_program(program);
+  }
   if (gui_ != nullptr) {
     gui_->set_default_state();
   }

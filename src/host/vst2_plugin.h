@@ -28,7 +28,8 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
              const BankManager& static_bank, int32_t unique_id);
   ~Vst2Plugin() override;
 
-  // Start-up steps run by the entry point, in this order.
+  // Start-up steps run by the entry point, in this order; the second ends
+  // with the current program of the bank in the engine.
   void init_instance();
   void set_default_state();
 
