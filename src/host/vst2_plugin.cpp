@@ -287,6 +287,13 @@ void Vst2Plugin::setSampleRate(float rate) {
   dsp_->request_reset();
 }
 
+// The combined call retunes the engine exactly as the rate alone does.
+bool Vst2Plugin::setBlockSizeAndSampleRate(int32_t block_size, float sample_rate) {
+  setBlockSize(block_size);
+  setSampleRate(sample_rate);
+  return true;
+}
+
 void Vst2Plugin::suspend() {
   chunk_buffer_.clear();
   chunk_buffer_.shrink_to_fit();

@@ -55,6 +55,7 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void getParameterDisplay(int32_t index, char* text) override;
   void getParameterName(int32_t index, char* text) override;
   void setSampleRate(float rate) override;
+  bool setBlockSizeAndSampleRate(int32_t block_size, float sample_rate) override;
   int32_t getChunk(void** data, bool is_preset) override;
   int32_t setChunk(void* data, int32_t size, bool is_preset) override;
   void setParameter(int32_t index, float value) override;

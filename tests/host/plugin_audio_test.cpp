@@ -1,9 +1,8 @@
-// Audio through the host boundary: both processing entries, pins, odd block sizes,
-// sample-rate changes and many instances at once.
+// Audio through the host boundary: both processing entries, pins, odd block sizes
+// and sample-rate changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "host/instance_factory.h"
@@ -165,6 +164,22 @@ TEST(PluginAudio, RateChangesBetweenBlocksStayFinite) {
     }
   }
   close_instance(effect);
+}
+
+TEST(PluginAudio, BlockSizeAndRateTogetherRetuneLikeTheRateAlone) {
+  MockHost host;
+  const Stereo in{test_signal(4096, 96000, 0), test_signal(4096, 96000, 1)};
+  AEffect* unchanged = make(44100, 4);
+  AEffect* by_rate = make(44100, 4);
+  AEffect* by_both = make(44100, 4);
+  dispatch(by_rate, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  EXPECT_EQ(dispatch(by_both, effSetBlockSizeAndSampleRate, 0, 256, nullptr, 96000.0f), 1);
+  const Stereo expected = render(by_rate, in, 256, false);
+  const Stereo got = render(by_both, in, 256, false);
+  EXPECT_EQ(max_difference(got.left, expected.left), 0.0);
+  EXPECT_EQ(max_difference(got.right, expected.right), 0.0);
+  EXPECT_GT(max_difference(render(unchanged, in, 256, false).left, expected.left), 1e-3) << "the rate matters";
+  for (AEffect* effect : {unchanged, by_rate, by_both}) close_instance(effect);
 }
 
 }  // namespace
