@@ -350,18 +350,19 @@ void Vst2Plugin::forward_tempo() {
 }
 
 void Vst2Plugin::run_block(float** inputs, float** outputs, int32_t frames, bool adding) {
-  if (frames <= 0 || inputs == nullptr || outputs == nullptr) {
-    return;
-  }
   RoundingModeGuard rounding;
   forward_tempo();
   if (midi_mgr_ != nullptr) {
     midi_mgr_->begin_block();
   }
-  if (adding) {
-    dsp_->process_adding(outputs, inputs, frames, 0);
-  } else {
-    dsp_->process_replacing(outputs, inputs, frames, 0);
+  // A block without frames (or buffers) still passes MIDI on: queued output
+  // reaches the host and input is decoded.
+  if (frames > 0 && inputs != nullptr && outputs != nullptr) {
+    if (adding) {
+      dsp_->process_adding(outputs, inputs, frames, 0);
+    } else {
+      dsp_->process_replacing(outputs, inputs, frames, 0);
+    }
   }
   if (midi_mgr_ != nullptr) {
     midi_mgr_->set_time_stamp(0);
