@@ -46,12 +46,12 @@ int32_t number_pins(DspInterface& dsp, bool output, std::vector<std::array<int, 
 
 }  // namespace
 
-Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* gui,
+Vst2Plugin::Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
                        MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id)
     : AudioEffectX(host, static_bank.get_nbr_programs(), dsp->get_nbr_param()),
       bank_(static_bank),
-      dsp_(dsp),
-      gui_(gui),
+      gui_(std::move(gui)),
+      dsp_(std::move(dsp)),
       midi_receiver_(midi_receiver) {
   priorities_.resize(num_params_);
   nbr_inputs_ = number_pins(*dsp_, false, input_pin_map_);
@@ -63,11 +63,11 @@ Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* g
     set_flag(effFlagsCanMono, true);
   }
   if (midi_receiver_ != nullptr) {
-    midi_mgr_ = new MidiMgr;
-    host_midi_comp_ = new Vst2MidiDevSelComp(midi_mgr_);
-    midi_dispatcher_ = new MidiDevSelDispatcher(midi_mgr_);
-    midi_mgr_->init(midi_receiver_, dsp_, midi_dispatcher_, this);
-    midi_dispatcher_->add_component(host_midi_comp_);
+    midi_mgr_ = std::make_unique<MidiMgr>();
+    host_midi_comp_ = std::make_unique<Vst2MidiDevSelComp>(midi_mgr_.get());
+    midi_dispatcher_ = std::make_unique<MidiDevSelDispatcher>(midi_mgr_.get());
+    midi_mgr_->init(midi_receiver_, dsp_.get(), midi_dispatcher_.get(), this);
+    midi_dispatcher_->add_component(host_midi_comp_.get());
     host_midi_comp_->set_plugin(this);
   }
   if (equal_ignoring_case(dsp_->get_property_str("plugin_category"), "instrument")) {
@@ -78,11 +78,11 @@ Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* g
 
 Vst2Plugin::~Vst2Plugin() {
   close_instance();
-  delete midi_dispatcher_;  // closes the devices it opened
-  delete host_midi_comp_;
-  delete midi_mgr_;
-  delete dsp_;
-  delete gui_;
+  midi_dispatcher_.reset();  // closes the devices it opened
+  host_midi_comp_.reset();
+  midi_mgr_.reset();
+  dsp_.reset();
+  gui_.reset();
 }
 
 void Vst2Plugin::close_instance() {
@@ -409,7 +409,7 @@ int Vst2Plugin::load_setting_file(const std::string& path) {
   }
   SettingMgr settings;
   settings.init(*dsp_);
-  settings.add_client(midi_mgr_);
+  settings.add_client(midi_mgr_.get());
   return settings.load_file(path);
 }
 
@@ -419,7 +419,7 @@ int Vst2Plugin::save_setting_file(const std::string& path) {
   }
   SettingMgr settings;
   settings.init(*dsp_);
-  settings.add_client(midi_mgr_);
+  settings.add_client(midi_mgr_.get());
   return settings.save_file(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ class MidiReceiverInterface;
 class Vst2MidiDevSelComp;
 
 // The VST 2 face of one instance: answers the host, arbitrates parameter writes,
-// keeps the host bank and routes audio blocks to the engine.
+// keeps the host bank and routes audio blocks to the engine. It owns the
+// engine and the editor object from construction on, so a construction that
+// fails part way deletes each once.
 class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
  public:
-  Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* gui, MidiReceiverInterface* midi_receiver,
-             const BankManager& static_bank, int32_t unique_id);
+  Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
+             MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id);
   ~Vst2Plugin() override;
 
   // Start-up steps run by the entry point, in this order; the second ends
@@ -79,13 +82,13 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
 
   // What the adapters ask of the core.
   int get_host_pin(bool output, int group, int pin) const;
-  MidiMgr* use_midi_mgr() { return midi_mgr_; }
-  MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_; }
-  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_comp_; }
+  MidiMgr* use_midi_mgr() { return midi_mgr_.get(); }
+  MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_.get(); }
+  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_comp_.get(); }
   // The setting file of the instance's MIDI settings: status of the setting manager.
   int load_setting_file(const std::string& path);
   int save_setting_file(const std::string& path);
-  DspInterface* use_dsp() { return dsp_; }
+  DspInterface* use_dsp() { return dsp_.get(); }
   BankManager& use_bank() { return bank_; }
   int get_automation_threshold() const { return automation_threshold_; }
   void set_setting_key(const std::string& key) { setting_key_ = key; }
@@ -101,11 +104,13 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
 
   BankManager bank_;
   ParamPriorityList priorities_;
-  MidiMgr* midi_mgr_ = nullptr;
-  MidiDevSelDispatcher* midi_dispatcher_ = nullptr;
-  Vst2MidiDevSelComp* host_midi_comp_ = nullptr;
-  DspInterface* dsp_;
-  GuiInterface* gui_;
+  // Declared so that members go in the reverse of the deletion order the
+  // destructor keeps: dispatcher, host MIDI port, MIDI manager, engine, editor.
+  std::unique_ptr<GuiInterface> gui_;
+  std::unique_ptr<DspInterface> dsp_;
+  std::unique_ptr<MidiMgr> midi_mgr_;
+  std::unique_ptr<Vst2MidiDevSelComp> host_midi_comp_;
+  std::unique_ptr<MidiDevSelDispatcher> midi_dispatcher_;
   MidiReceiverInterface* midi_receiver_;
   int32_t nbr_inputs_ = 0;
   int32_t nbr_outputs_ = 0;

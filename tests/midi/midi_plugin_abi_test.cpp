@@ -10,6 +10,7 @@
 #include "config/temp_dir.h"
 #include "dsp/brakmorph_dsp.h"
 #include "host/instance_factory.h"
+#include "host/gui_interface.h"
 #include "host/vst2_win_plugin.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
@@ -225,8 +226,8 @@ TEST(PluginWithoutMidi, AnswersNoAndNeverAsksForEvents) {
   plugcore::BankManager bank;
   bank.resize(2);
   for (int p = 0; p < 2; ++p) bank.use_program(p).set_nbr_values(BrakmorphDsp::kNbrParams);
-  auto* dsp = new BrakmorphDsp;
-  auto* plugin = new plugcore::Vst2WinPlugin(&MockHost::callback, dsp, nullptr, nullptr, bank, 0x56626D78);
+  auto* plugin = new plugcore::Vst2WinPlugin(&MockHost::callback, std::make_unique<BrakmorphDsp>(), nullptr, nullptr,
+                                             bank, 0x56626D78);
   plugin->init_instance();
   plugin->set_default_state();
   EXPECT_EQ(plugin->use_midi_mgr(), nullptr);
