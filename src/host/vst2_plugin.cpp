@@ -120,10 +120,14 @@ void Vst2Plugin::set_default_state() {
   // The instance plays, answers and saves one state: the host bank's current
   // program (0) goes into the engine before the editor builds its controls.
   // Nothing has changed for the host or MIDI, so nothing is announced.
-  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
-    const ProgramSlot& program = bank_.use_program(cur_program_);
-    dsp_->set_program_name(program.get_name());
-    dsp_->load_program(program);
+  {
+    std::lock_guard<std::mutex> lock(bank_mutex_);
+    const int32_t current = cur_program_;
+    if (current >= 0 && current < bank_.get_nbr_programs()) {
+      const ProgramSlot& program = bank_.use_program(current);
+      dsp_->set_program_name(program.get_name());
+      dsp_->load_program(program);
+    }
   }
   if (gui_ != nullptr) {
     gui_->set_default_state();
@@ -150,12 +154,8 @@ bool Vst2Plugin::set_param(int index, float norm, int priority) {
   if (!valid_param(index) || !priorities_.use(index).take(sys::get_time(), priority)) {
     return false;
   }
-  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
-    ProgramSlot& program = bank_.use_program(cur_program_);
-    if (index < program.get_nbr_values()) {
-      program.set_value(index, norm);
-    }
-  }
+  // The parameter holds the current program's value; the bank takes it when
+  // it is saved or the program is left (update_current_locked).
   dsp_->use_param(index).set_norm_and_notify(norm);
   if (gui_ != nullptr) {
     gui_->notify_param_change(index, norm, priority);
@@ -177,11 +177,16 @@ bool Vst2Plugin::set_param_automated(int index, float norm, int priority) {
 
 void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool release, bool automate) {
   const int n = program.get_nbr_values();
-  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
-    bank_.set_program(cur_program_, program);
+  {
+    // Bank, engine name and values change together, whichever thread comes.
+    std::lock_guard<std::mutex> lock(bank_mutex_);
+    const int32_t current = cur_program_;
+    if (current >= 0 && current < bank_.get_nbr_programs()) {
+      bank_.set_program(current, program);
+    }
+    dsp_->set_program_name(program.get_name());
+    dsp_->load_program(program);
   }
-  dsp_->set_program_name(program.get_name());
-  dsp_->load_program(program);
   const double now = sys::get_time();
   for (int i = 0; i < n && i < num_params_; ++i) {
     ParamPriority& record = priorities_.use(i);
@@ -207,12 +212,39 @@ void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool re
 
 // ---- Programs and state ------------------------------------------------------
 
-void Vst2Plugin::setProgram(int32_t program) {
-  if (program < 0 || program >= bank_.get_nbr_programs()) {
-    return;
+ProgramSlot* Vst2Plugin::update_current_locked() {
+  const int32_t current = cur_program_;
+  if (current < 0 || current >= bank_.get_nbr_programs()) {
+    return nullptr;
   }
-  cur_program_ = program;
-  const ProgramSlot slot = bank_.use_program(program);  // apply_program copies into the same slot
+  ProgramSlot& program = bank_.use_program(current);
+  for (int i = 0; i < num_params_ && i < program.get_nbr_values(); ++i) {
+    program.set_value(i, dsp_->use_param(i).get_norm());
+  }
+  return &program;
+}
+
+ProgramSlot Vst2Plugin::current_program() {
+  std::lock_guard<std::mutex> lock(bank_mutex_);
+  const ProgramSlot* current = update_current_locked();
+  return current != nullptr ? *current : ProgramSlot();
+}
+
+void Vst2Plugin::setProgram(int32_t program) { select_program(program, true); }
+
+void Vst2Plugin::select_program(int32_t program, bool keep_outgoing) {
+  ProgramSlot slot;
+  {
+    std::lock_guard<std::mutex> lock(bank_mutex_);
+    if (program < 0 || program >= bank_.get_nbr_programs()) {
+      return;
+    }
+    if (keep_outgoing) {
+      update_current_locked();  // the program left keeps what it played
+    }
+    cur_program_ = program;
+    slot = bank_.use_program(program);
+  }
   apply_program(slot, 200, true, false);
 }
 
@@ -223,12 +255,14 @@ bool Vst2Plugin::check_program_shape(const ProgramSlot& program) const {
 }
 
 int32_t Vst2Plugin::getChunk(void** data, bool is_preset) {
+  std::lock_guard<std::mutex> lock(bank_mutex_);
+  const ProgramSlot* current = update_current_locked();
   const basic::SerializableInterface* source = &bank_;
   if (is_preset) {
-    if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
+    if (current == nullptr) {
       return 0;
     }
-    source = &bank_.use_program(cur_program_);
+    source = current;
   }
   const int size = source->get_serialized_size();
   chunk_buffer_.assign(static_cast<size_t>(size > 0 ? size : 0), 0);
@@ -244,14 +278,16 @@ int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
     return 0;
   }
   if (is_preset) {
-    if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-      return 0;
-    }
     ProgramSlot program;
     if (program.unserialize(data, size) != 0 || !check_program_shape(program)) {
       return 0;
     }
-    bank_.set_program(cur_program_, program);
+    std::lock_guard<std::mutex> lock(bank_mutex_);
+    const int32_t current = cur_program_;
+    if (current < 0 || current >= bank_.get_nbr_programs()) {
+      return 0;
+    }
+    bank_.set_program(current, program);
   } else {
     BankManager bank;
     if (bank.unserialize(data, size) != 0 || bank.get_nbr_programs() != num_programs_) {
@@ -262,17 +298,20 @@ int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
         return 0;
       }
     }
+    std::lock_guard<std::mutex> lock(bank_mutex_);
     bank_ = bank;
   }
-  setProgram(cur_program_);
+  select_program(cur_program_, false);  // the loaded values reach the engine, the editor and MIDI
   return 1;
 }
 
 void Vst2Plugin::setProgramName(const char* name) {
-  if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
+  std::lock_guard<std::mutex> lock(bank_mutex_);
+  const int32_t current = cur_program_;
+  if (current < 0 || current >= bank_.get_nbr_programs()) {
     return;
   }
-  bank_.use_program(cur_program_).set_name(name);
+  bank_.use_program(current).set_name(name);
   dsp_->set_program_name(name);
 }
 

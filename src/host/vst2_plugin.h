@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,8 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   int load_setting_file(const std::string& path);
   int save_setting_file(const std::string& path);
   DspInterface* use_dsp() { return dsp_.get(); }
-  BankManager& use_bank() { return bank_; }
+  // The host bank's current program as the host would save it.
+  ProgramSlot current_program();
   int get_automation_threshold() const { return automation_threshold_; }
   void set_setting_key(const std::string& key) { setting_key_ = key; }
   const std::string& get_setting_key() const { return setting_key_; }
@@ -101,7 +103,19 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void forward_tempo();
   void recompute_automation_threshold();
   bool check_program_shape(const ProgramSlot& program) const;
+  // With bank_mutex_ held: the bank's current program, brought up to date with
+  // the values in effect; null when there is none.
+  ProgramSlot* update_current_locked();
+  // Makes program current and applies it (priority 200); keep_outgoing first
+  // stores the values in effect into the program left.
+  void select_program(int32_t program, bool keep_outgoing);
 
+  // The host bank is written by the host's thread (chunks, program changes
+  // and names) and the editor's (preset steps); the mutex orders those two.
+  // The audio thread never touches the bank: the current program's values
+  // are the parameters themselves, read from them when the bank is saved or
+  // the program is left.
+  std::mutex bank_mutex_;
   BankManager bank_;
   ParamPriorityList priorities_;
   // Declared so that members go in the reverse of the deletion order the

@@ -51,11 +51,10 @@ bool fill_pin(DspInterface& dsp, bool output, int32_t index, VstPinProperties* p
 }  // namespace
 
 void Vst2Plugin::getProgramName(char* name) {
-  if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-    copy_text(name, "", kParamTextCapacity);
-    return;
-  }
-  copy_text(name, bank_.use_program(cur_program_).get_name().c_str(), kParamTextCapacity);
+  std::lock_guard<std::mutex> lock(bank_mutex_);
+  const int32_t current = cur_program_;
+  const bool valid = current >= 0 && current < bank_.get_nbr_programs();
+  copy_text(name, valid ? bank_.use_program(current).get_name().c_str() : "", kParamTextCapacity);
 }
 
 void Vst2Plugin::getParameterLabel(int32_t index, char* label) {
@@ -105,6 +104,7 @@ bool Vst2Plugin::string2parameter(int32_t index, const char* text) {
 }
 
 bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
+  std::lock_guard<std::mutex> lock(bank_mutex_);
   if (index < 0 || index >= bank_.get_nbr_programs()) {
     return false;
   }
@@ -113,12 +113,13 @@ bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* te
 }
 
 bool Vst2Plugin::copyProgram(int32_t destination) {
-  if (destination < 0 || destination >= bank_.get_nbr_programs() || cur_program_ < 0 ||
-      cur_program_ >= bank_.get_nbr_programs()) {
+  std::lock_guard<std::mutex> lock(bank_mutex_);
+  const ProgramSlot* current = update_current_locked();
+  if (destination < 0 || destination >= bank_.get_nbr_programs() || current == nullptr) {
     return false;
   }
-  const ProgramSlot current = bank_.use_program(cur_program_);
-  bank_.set_program(destination, current);
+  const ProgramSlot copy = *current;
+  bank_.set_program(destination, copy);
   return true;
 }
 
