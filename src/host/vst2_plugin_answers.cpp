@@ -50,13 +50,6 @@ bool fill_pin(DspInterface& dsp, bool output, int32_t index, VstPinProperties* p
 
 }  // namespace
 
-void Vst2Plugin::getProgramName(char* name) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
-  const int32_t current = cur_program_;
-  const bool valid = current >= 0 && current < bank_.get_nbr_programs();
-  copy_text(name, valid ? bank_.use_program(current).get_name().c_str() : "", kParamTextCapacity);
-}
-
 void Vst2Plugin::getParameterLabel(int32_t index, char* label) {
   if (valid_param(index)) {
     dsp_->use_param(index).get_unit(label, kParamTextCapacity);
@@ -101,26 +94,6 @@ bool Vst2Plugin::string2parameter(int32_t index, const char* text) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
-  if (index < 0 || index >= bank_.get_nbr_programs()) {
-    return false;
-  }
-  copy_text(text, bank_.use_program(index).get_name().c_str(), kProductCapacity);
-  return true;
-}
-
-bool Vst2Plugin::copyProgram(int32_t destination) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
-  const ProgramSlot* current = update_current_locked();
-  if (destination < 0 || destination >= bank_.get_nbr_programs() || current == nullptr) {
-    return false;
-  }
-  const ProgramSlot copy = *current;
-  bank_.set_program(destination, copy);
-  return true;
 }
 
 bool Vst2Plugin::getInputProperties(int32_t index, VstPinProperties* properties) {
