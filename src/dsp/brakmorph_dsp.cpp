@@ -158,12 +158,12 @@ void BrakmorphDsp::notify(plugcore::NotifierInterface* notifier) {
 }
 
 void BrakmorphDsp::set_program_name(const std::string& name) {
-  std::lock_guard<std::mutex> lock(program_name_mutex_);
+  std::lock_guard<sys::Lock> lock(program_name_lock_);
   program_name_ = name;
 }
 
 std::string BrakmorphDsp::get_program_name() {
-  std::lock_guard<std::mutex> lock(program_name_mutex_);
+  std::lock_guard<sys::Lock> lock(program_name_lock_);
   return program_name_;
 }
 

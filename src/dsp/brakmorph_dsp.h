@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "config/system_lock.h"
 #include "dsp/band_splitter.h"
 #include "dsp/feedback_line.h"
 #include "dsp/first_order_section.h"
@@ -88,7 +89,7 @@ class BrakmorphDsp : public plugcore::DspInterface,
   void write_output(float** outputs, int pos, int n, bool second_output, bool adding);
   void detect_clip(int n);
 
-  std::mutex program_name_mutex_;  // the host's and the editor's threads name programs
+  sys::Lock program_name_lock_;  // the host's and the editor's threads name programs
   std::string program_name_;
   plugcore::HostDspInterface* host_dsp_ = nullptr;
   plugcore::GuiInterface* gui_ = nullptr;

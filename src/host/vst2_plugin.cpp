@@ -121,7 +121,7 @@ void Vst2Plugin::set_default_state() {
   // program (0) goes into the engine before the editor builds its controls.
   // Nothing has changed for the host or MIDI, so nothing is announced.
   {
-    std::lock_guard<std::mutex> lock(bank_mutex_);
+    std::lock_guard<sys::Lock> lock(bank_lock_);
     const int32_t current = cur_program_;
     if (current >= 0 && current < bank_.get_nbr_programs()) {
       const ProgramSlot& program = bank_.use_program(current);
@@ -179,7 +179,7 @@ void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool re
   const int n = program.get_nbr_values();
   {
     // Bank, engine name and values change together, whichever thread comes.
-    std::lock_guard<std::mutex> lock(bank_mutex_);
+    std::lock_guard<sys::Lock> lock(bank_lock_);
     const int32_t current = cur_program_;
     if (current >= 0 && current < bank_.get_nbr_programs()) {
       bank_.set_program(current, program);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/system_lock.h"
 #include "host/audio_effect_x.h"
 #include "midi/settings_vendor_call.h"
 #include "params/param_priority.h"
@@ -103,7 +104,7 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void forward_tempo();
   void recompute_automation_threshold();
   bool check_program_shape(const ProgramSlot& program) const;
-  // With bank_mutex_ held: the bank's current program, brought up to date with
+  // With bank_lock_ held: the bank's current program, brought up to date with
   // the values in effect; null when there is none.
   ProgramSlot* update_current_locked();
   // Makes program current and applies it (priority 200); keep_outgoing first
@@ -111,11 +112,11 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void select_program(int32_t program, bool keep_outgoing);
 
   // The host bank is written by the host's thread (chunks, program changes
-  // and names) and the editor's (preset steps); the mutex orders those two.
+  // and names) and the editor's (preset steps); the lock orders those two.
   // The audio thread never touches the bank: the current program's values
   // are the parameters themselves, read from them when the bank is saved or
   // the program is left.
-  std::mutex bank_mutex_;
+  sys::Lock bank_lock_;
   BankManager bank_;
   ParamPriorityList priorities_;
   // Declared so that members go in the reverse of the deletion order the

@@ -1,5 +1,5 @@
 // The host bank: programs, their names and the state chunks. The host's
-// thread and the editor's write it, under bank_mutex_; the audio thread never
+// thread and the editor's write it, under bank_lock_; the audio thread never
 // touches it (the current program's values live in the parameters).
 #include <mutex>
 
@@ -30,7 +30,7 @@ ProgramSlot* Vst2Plugin::update_current_locked() {
 }
 
 ProgramSlot Vst2Plugin::current_program() {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   const ProgramSlot* current = update_current_locked();
   return current != nullptr ? *current : ProgramSlot();
 }
@@ -40,7 +40,7 @@ void Vst2Plugin::setProgram(int32_t program) { select_program(program, true); }
 void Vst2Plugin::select_program(int32_t program, bool keep_outgoing) {
   ProgramSlot slot;
   {
-    std::lock_guard<std::mutex> lock(bank_mutex_);
+    std::lock_guard<sys::Lock> lock(bank_lock_);
     if (program < 0 || program >= bank_.get_nbr_programs()) {
       return;
     }
@@ -60,7 +60,7 @@ bool Vst2Plugin::check_program_shape(const ProgramSlot& program) const {
 }
 
 int32_t Vst2Plugin::getChunk(void** data, bool is_preset) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   const ProgramSlot* current = update_current_locked();
   const basic::SerializableInterface* source = &bank_;
   if (is_preset) {
@@ -87,7 +87,7 @@ int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
     if (program.unserialize(data, size) != 0 || !check_program_shape(program)) {
       return 0;
     }
-    std::lock_guard<std::mutex> lock(bank_mutex_);
+    std::lock_guard<sys::Lock> lock(bank_lock_);
     const int32_t current = cur_program_;
     if (current < 0 || current >= bank_.get_nbr_programs()) {
       return 0;
@@ -103,7 +103,7 @@ int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
         return 0;
       }
     }
-    std::lock_guard<std::mutex> lock(bank_mutex_);
+    std::lock_guard<sys::Lock> lock(bank_lock_);
     bank_ = bank;
   }
   select_program(cur_program_, false);  // the loaded values reach the engine, the editor and MIDI
@@ -111,7 +111,7 @@ int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
 }
 
 void Vst2Plugin::setProgramName(const char* name) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   const int32_t current = cur_program_;
   if (current < 0 || current >= bank_.get_nbr_programs()) {
     return;
@@ -121,14 +121,14 @@ void Vst2Plugin::setProgramName(const char* name) {
 }
 
 void Vst2Plugin::getProgramName(char* name) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   const int32_t current = cur_program_;
   const bool valid = current >= 0 && current < bank_.get_nbr_programs();
   copy_text(name, valid ? bank_.use_program(current).get_name().c_str() : "", kCurrentNameCapacity);
 }
 
 bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   if (index < 0 || index >= bank_.get_nbr_programs()) {
     return false;
   }
@@ -137,7 +137,7 @@ bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* te
 }
 
 bool Vst2Plugin::copyProgram(int32_t destination) {
-  std::lock_guard<std::mutex> lock(bank_mutex_);
+  std::lock_guard<sys::Lock> lock(bank_lock_);
   const ProgramSlot* current = update_current_locked();
   if (destination < 0 || destination >= bank_.get_nbr_programs() || current == nullptr) {
     return false;
