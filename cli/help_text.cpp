@@ -96,7 +96,7 @@ const HelpEntry kHelp[] = {
      "Drives the plug-in the way the strictest hosts do and prints one line per\n"
      "check (PASS, FAIL or SKIP with the reason), then \"N passed, N failed\".\n"
      "Exits 1 when any check failed. Groups: lifecycle, dispatcher, audio,\n"
-     "threads, state, realtime, editor, journeys (the editor's, like editor,\n"
+     "threads, state, realtime, editor, journeys (the editor's parts, like editor,\n"
      "skipped without a desktop).\n"
      "  --strictness  how many trials each check makes (10, the default, is the most)\n"
      "  --seed        seed of every random choice (default 1)\n"

@@ -128,5 +128,5 @@ if(XVFB_RUN)
                        ENVIRONMENT "BRAKMORPH_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;BRAKMORPH_NO_DESKTOP_TOOLS=1")
 endif()
 
-# The editor journeys' test entries.
-include(${CMAKE_SOURCE_DIR}/tests/journeys/editor_journeys.cmake)
+# The journeys through the built binaries.
+include(${CMAKE_SOURCE_DIR}/tests/journeys/journeys.cmake)

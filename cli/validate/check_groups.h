@@ -13,8 +13,9 @@ void run_thread_checks(const ValidateOptions& options, CheckRecorder& recorder);
 void run_state_checks(const ValidateOptions& options, CheckRecorder& recorder);
 void run_realtime_checks(const ValidateOptions& options, CheckRecorder& recorder);
 void run_editor_checks(const ValidateOptions& options, CheckRecorder& recorder);
-// The journeys group and its parts.
+// The journeys group runs each kind of journey in turn.
 void run_journey_checks(const ValidateOptions& options, CheckRecorder& recorder);
+void run_state_journeys(const ValidateOptions& options, CheckRecorder& recorder);
 void run_editor_journeys(const ValidateOptions& options, CheckRecorder& recorder);
 
 // Runs check, turning an exception into a FAIL line for name.

@@ -1,5 +1,6 @@
 // State as hosts keep it: chunks (bank and program) taken from one instance
-// and given to a fresh one must sound bit for bit the same; random and cut
+// and given to a fresh one must restore everything a host sees and sound bit
+// for bit the same; random and cut
 // chunks must be refused and leave the state alone; switching programs
 // while processing must land exactly on the program.
 #include <algorithm>
@@ -9,36 +10,14 @@
 
 #include "cli/validate/check_groups.h"
 #include "cli/validate/plugin_driver.h"
+#include "cli/validate/state_journey.h"
 #include "cli/validate/test_signal.h"
 
 namespace plugcore {
 namespace {
 
-constexpr double kRate = 44100.0;
-constexpr int kBlock = 333;
-constexpr int kFrames = 8192;
-
-std::vector<uint8_t> take_chunk(HostedPlugin& plugin, bool program_only) {
-  void* address = nullptr;
-  const intptr_t size = plugin.dispatch(effGetChunk, program_only ? 1 : 0, 0, &address);
-  if (size <= 0 || address == nullptr) return {};
-  const uint8_t* bytes = static_cast<const uint8_t*>(address);
-  return std::vector<uint8_t>(bytes, bytes + size);
-}
-
-// The chunk copied into a buffer of exactly its size, as a host reading it
-// from a session file would hold it.
-intptr_t give_chunk(HostedPlugin& plugin, const std::vector<uint8_t>& chunk, bool program_only) {
-  std::vector<uint8_t> copy(chunk);
-  return plugin.dispatch(effSetChunk, program_only ? 1 : 0, static_cast<intptr_t>(copy.size()),
-                         copy.empty() ? nullptr : copy.data());
-}
-
-// The fixed input after a restart: what the state alone makes of it.
-std::vector<std::vector<float>> sound_of(PluginDriver& driver) {
-  driver.restart();
-  return render_blocks(driver, fixed_input(kFrames, kRate), kBlock, ProcessMode::replacing);
-}
+constexpr double kRate = kStateRate;
+constexpr int kBlock = kStateBlock;
 
 // A state no instance starts in: a random program, then random values.
 void scramble(PluginDriver& driver, BatteryRandom& random) {
@@ -49,45 +28,26 @@ void scramble(PluginDriver& driver, BatteryRandom& random) {
   driver.randomize_parameters(random);
 }
 
+// A project saved after the host changed program, values and a program name,
+// reopened in a new instance: everything a host sees, and the sound, return.
 void check_round_trip(const ValidateOptions& options, CheckRecorder& recorder, bool program_only) {
   const std::string name = program_only ? "state.program_chunk" : "state.bank_chunk";
-  BatteryRandom random(options.seed + (program_only ? 11 : 13));
   const int trials = scaled_count(options, 3);
   for (int trial = 0; trial < trials; ++trial) {
-    PluginDriver source(options.plugin_path, kRate, kBlock);
-    scramble(source, random);
-    const std::vector<uint8_t> chunk = take_chunk(source.plugin(), program_only);
-    if (chunk.empty()) {
+    const uint32_t seed = options.seed * 31u + static_cast<uint32_t>(trial) + (program_only ? 11u : 13u);
+    const ReopenOutcome outcome = save_and_reopen(options.plugin_path, host_tweaks(seed), program_only);
+    if (!outcome.has_chunk) {
       recorder.skip(name, "the plug-in hands out no chunk");
       return;
     }
-    const auto expected = sound_of(source);
-    PluginDriver target(options.plugin_path, kRate, kBlock);
-    // A host restores the program number beside the chunk, which holds the
-    // programs themselves.
-    if (source.plugin().num_programs() > 0) {
-      target.plugin().set_program(static_cast<int>(source.plugin().dispatch(effGetProgram)));
-    }
-    if (give_chunk(target.plugin(), chunk, program_only) == 0) {
-      recorder.fail(name, "a fresh instance refused the " + std::to_string(chunk.size()) +
-                              "-byte chunk another instance handed out");
-      return;
-    }
-    const std::string difference = first_difference(expected, sound_of(target));
-    if (!difference.empty()) {
-      recorder.fail(name, "trial " + std::to_string(trial + 1) + ": the instance restored from the chunk sounds different: " +
-                              difference);
-      return;
-    }
-    const std::vector<uint8_t> again = take_chunk(target.plugin(), program_only);
-    if (again != chunk) {
-      recorder.fail(name, "the restored instance hands out a different chunk (" +
-                              std::to_string(again.size()) + " bytes against " +
-                              std::to_string(chunk.size()) + ")");
+    if (!outcome.difference.empty()) {
+      recorder.fail(name, "trial " + std::to_string(trial + 1) + ", after a program switch, host automation and a "
+                              "renamed program: the reopened instance differs: " + outcome.difference);
       return;
     }
   }
-  recorder.pass(name, std::to_string(trials) + " chunks moved to fresh instances: bit-identical output and chunk");
+  recorder.pass(name, std::to_string(trials) + " tweaked instances saved and reopened: same program, parameters, "
+                          "names, chunks and bit-identical sound");
 }
 
 // Chunks that must be refused: random bytes of random lengths and every kind

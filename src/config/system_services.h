@@ -17,9 +17,17 @@ struct Resource {
 // A missing resource is reported to the debugger output and answers an empty Resource.
 Resource get_resource(const char* type, const char* name);
 
-// Seconds from the system millisecond clock (wrapping as an unsigned 32-bit count);
-// any thread may read it.
+// Seconds from the system's monotonic millisecond clock, which does not wrap;
+// any thread may read it. Parameter arbitration, fades and glides run on it.
 double get_time();
+
+// The millisecond count behind get_time, implemented per platform: 64 bits
+// from a monotonic counter.
+uint64_t system_milliseconds();
+// Replaces the count (null: the system's), so tests reach far-off times;
+// answers the source that was installed.
+using MillisecondSource = uint64_t (*)();
+MillisecondSource set_millisecond_source(MillisecondSource source);
 
 // The folder that holds this module's file, without a trailing separator.
 std::string get_module_directory();

@@ -157,6 +157,16 @@ void BrakmorphDsp::notify(plugcore::NotifierInterface* notifier) {
   }
 }
 
+void BrakmorphDsp::set_program_name(const std::string& name) {
+  std::lock_guard<sys::Lock> lock(program_name_lock_);
+  program_name_ = name;
+}
+
+std::string BrakmorphDsp::get_program_name() {
+  std::lock_guard<sys::Lock> lock(program_name_lock_);
+  return program_name_;
+}
+
 void BrakmorphDsp::load_program(const plugcore::ProgramSlot& program) {
   const int n = std::min(kNbrParams, std::min(program.get_nbr_values(), get_nbr_registered_params()));
   for (int i = 0; i < n; ++i) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <string>
 
+#include "config/system_lock.h"
 #include "dsp/band_splitter.h"
 #include "dsp/feedback_line.h"
 #include "dsp/first_order_section.h"
@@ -48,8 +50,8 @@ class BrakmorphDsp : public plugcore::DspInterface,
   void unnamed_after_sample_rate(int value) override {}
   int get_nbr_param() override { return kNbrParams; }
   plugcore::NormalizedParamInterface& use_param(int index) override { return use_registered_param(index); }
-  void set_program_name(const std::string& name) override { program_name_ = name; }
-  std::string get_program_name() override { return program_name_; }
+  void set_program_name(const std::string& name) override;
+  std::string get_program_name() override;
   void set_extra_control(int index, float norm) override {}
   double get_property_num(const char* key) override;
   std::string get_property_str(const char* key) override;
@@ -87,6 +89,7 @@ class BrakmorphDsp : public plugcore::DspInterface,
   void write_output(float** outputs, int pos, int n, bool second_output, bool adding);
   void detect_clip(int n);
 
+  sys::Lock program_name_lock_;  // the host's and the editor's threads name programs
   std::string program_name_;
   plugcore::HostDspInterface* host_dsp_ = nullptr;
   plugcore::GuiInterface* gui_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "params/negative_zero.h"
 #include "params/param_round.h"
 #include "params/text_copy.h"
 
@@ -27,6 +28,7 @@ std::string format_param_int(const char* format, int value) {
 
 void write_param_text(char* text, int capacity, const std::string& full, int width) {
   std::string cut = full.substr(0, static_cast<size_t>(width));
+  plugcore::drop_negative_zero(&cut[0]);
   plugcore::copy_text(text, cut.c_str(), capacity);
 }
 

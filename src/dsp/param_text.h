@@ -10,7 +10,8 @@
 std::string format_param_text(const char* format, double value);
 std::string format_param_int(const char* format, int value);
 
-// Cuts `full` to at most `width` characters, then copies it bounded.
+// Cuts `full` to at most `width` characters, drops the sign of a zero, then
+// copies it bounded.
 void write_param_text(char* text, int capacity, const std::string& full, int width);
 
 // Case-insensitive substring test; a null text contains nothing.

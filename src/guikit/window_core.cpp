@@ -6,6 +6,7 @@
 #include "guikit/menu_interface.h"
 #include "guikit/rendering_buffer_interface.h"
 #include "guikit/text_line_editor_interface.h"
+#include "guikit/toolkit_clock.h"
 
 namespace guikit {
 
@@ -148,7 +149,8 @@ void WindowCore::timer_tick(uintptr_t platform_id) {
 void WindowCore::notify_timer(int32_t toolkit_id) {
   auto it = timer_handlers_.find(toolkit_id);
   if (it == timer_handlers_.end() || !it->second) return;
-  Notify notify(toolkit_id, platform_.milliseconds() * 0.001);
+  // The toolkit's clock, as fades and glides read it for their start.
+  Notify notify(toolkit_id, toolkit_now());
   it->second->process_message(notify);
 }
 

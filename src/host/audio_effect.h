@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "host/vst2_abi.h"
@@ -63,7 +64,7 @@ class AudioEffect {
   Vst2HostCallback host_;
   int32_t num_programs_;
   int32_t num_params_;
-  int32_t cur_program_ = 0;
+  std::atomic<int32_t> cur_program_{0};  // the host, the editor and the audio thread read it
   int32_t block_size_ = 1024;
   AEffect effect_;
 };

@@ -29,29 +29,36 @@ BankManager load_static_bank() {
   return bank;
 }
 
+InstanceParts make_effect_parts() {
+  InstanceParts parts;
+  parts.engine = std::make_unique<BrakmorphDsp>();
+  parts.editor = std::make_unique<BrakmorphGui>();
+  return parts;
+}
+
 }  // namespace
 
-AEffect* create_instance(Vst2HostCallback host) {
+AEffect* create_instance(Vst2HostCallback host, PartsMaker make_parts) {
   if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
     return nullptr;
   }
-  std::unique_ptr<BrakmorphDsp> dsp;
   std::unique_ptr<HostDspVst2Win> host_dsp;
-  std::unique_ptr<BrakmorphGui> gui;
   std::unique_ptr<HostGuiVst2Win> host_gui;
   Vst2WinPlugin* plugin = nullptr;
   try {
     MidiSettings::set_default_nrpn_compatibility(0);
-    dsp = std::make_unique<BrakmorphDsp>();
+    InstanceParts parts = (make_parts != nullptr ? make_parts : make_effect_parts)();
     host_dsp = std::make_unique<HostDspVst2Win>();
-    gui = std::make_unique<BrakmorphGui>();
     host_gui = std::make_unique<HostGuiVst2Win>();
     const BankManager static_bank = load_static_bank();
 
-    MidiReceiverInterface* receiver = dsp.get();
-    plugin = new Vst2WinPlugin(host, dsp.get(), gui.get(), receiver, static_bank, kUniqueId);
-    BrakmorphDsp* engine = dsp.release();  // the plug-in owns the engine and the editor from here
-    BrakmorphGui* editor = gui.release();
+    // The plug-in owns the engine and the editor from its construction on,
+    // whether that completes or throws.
+    BrakmorphDsp* engine = parts.engine.get();
+    BrakmorphGui* editor = parts.editor.get();
+    MidiReceiverInterface* receiver = engine;
+    plugin = new Vst2WinPlugin(host, std::move(parts.engine), std::move(parts.editor), receiver, static_bank,
+                               kUniqueId);
 
     host_dsp->set_plugin(plugin);
     engine->set_host_dsp(host_dsp.release());  // the engine owns its adapter

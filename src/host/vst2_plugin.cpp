@@ -46,12 +46,12 @@ int32_t number_pins(DspInterface& dsp, bool output, std::vector<std::array<int, 
 
 }  // namespace
 
-Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* gui,
+Vst2Plugin::Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
                        MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id)
     : AudioEffectX(host, static_bank.get_nbr_programs(), dsp->get_nbr_param()),
       bank_(static_bank),
-      dsp_(dsp),
-      gui_(gui),
+      gui_(std::move(gui)),
+      dsp_(std::move(dsp)),
       midi_receiver_(midi_receiver) {
   priorities_.resize(num_params_);
   nbr_inputs_ = number_pins(*dsp_, false, input_pin_map_);
@@ -63,11 +63,11 @@ Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* g
     set_flag(effFlagsCanMono, true);
   }
   if (midi_receiver_ != nullptr) {
-    midi_mgr_ = new MidiMgr;
-    host_midi_comp_ = new Vst2MidiDevSelComp(midi_mgr_);
-    midi_dispatcher_ = new MidiDevSelDispatcher(midi_mgr_);
-    midi_mgr_->init(midi_receiver_, dsp_, midi_dispatcher_, this);
-    midi_dispatcher_->add_component(host_midi_comp_);
+    midi_mgr_ = std::make_unique<MidiMgr>();
+    host_midi_comp_ = std::make_unique<Vst2MidiDevSelComp>(midi_mgr_.get());
+    midi_dispatcher_ = std::make_unique<MidiDevSelDispatcher>(midi_mgr_.get());
+    midi_mgr_->init(midi_receiver_, dsp_.get(), midi_dispatcher_.get(), this);
+    midi_dispatcher_->add_component(host_midi_comp_.get());
     host_midi_comp_->set_plugin(this);
   }
   if (equal_ignoring_case(dsp_->get_property_str("plugin_category"), "instrument")) {
@@ -78,11 +78,11 @@ Vst2Plugin::Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* g
 
 Vst2Plugin::~Vst2Plugin() {
   close_instance();
-  delete midi_dispatcher_;  // closes the devices it opened
-  delete host_midi_comp_;
-  delete midi_mgr_;
-  delete dsp_;
-  delete gui_;
+  midi_dispatcher_.reset();  // closes the devices it opened
+  host_midi_comp_.reset();
+  midi_mgr_.reset();
+  dsp_.reset();
+  gui_.reset();
 }
 
 void Vst2Plugin::close_instance() {
@@ -117,6 +117,18 @@ void Vst2Plugin::init_instance() {
 
 void Vst2Plugin::set_default_state() {
   dsp_->set_default_state();
+  // The instance plays, answers and saves one state: the host bank's current
+  // program (0) goes into the engine before the editor builds its controls.
+  // Nothing has changed for the host or MIDI, so nothing is announced.
+  {
+    std::lock_guard<sys::Lock> lock(bank_lock_);
+    const int32_t current = cur_program_;
+    if (current >= 0 && current < bank_.get_nbr_programs()) {
+      const ProgramSlot& program = bank_.use_program(current);
+      dsp_->set_program_name(program.get_name());
+      dsp_->load_program(program);
+    }
+  }
   if (gui_ != nullptr) {
     gui_->set_default_state();
   }
@@ -142,12 +154,8 @@ bool Vst2Plugin::set_param(int index, float norm, int priority) {
   if (!valid_param(index) || !priorities_.use(index).take(sys::get_time(), priority)) {
     return false;
   }
-  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
-    ProgramSlot& program = bank_.use_program(cur_program_);
-    if (index < program.get_nbr_values()) {
-      program.set_value(index, norm);
-    }
-  }
+  // The parameter holds the current program's value; the bank takes it when
+  // it is saved or the program is left (update_current_locked).
   dsp_->use_param(index).set_norm_and_notify(norm);
   if (gui_ != nullptr) {
     gui_->notify_param_change(index, norm, priority);
@@ -169,11 +177,16 @@ bool Vst2Plugin::set_param_automated(int index, float norm, int priority) {
 
 void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool release, bool automate) {
   const int n = program.get_nbr_values();
-  if (cur_program_ >= 0 && cur_program_ < bank_.get_nbr_programs()) {
-    bank_.set_program(cur_program_, program);
+  {
+    // Bank, engine name and values change together, whichever thread comes.
+    std::lock_guard<sys::Lock> lock(bank_lock_);
+    const int32_t current = cur_program_;
+    if (current >= 0 && current < bank_.get_nbr_programs()) {
+      bank_.set_program(current, program);
+    }
+    dsp_->set_program_name(program.get_name());
+    dsp_->load_program(program);
   }
-  dsp_->set_program_name(program.get_name());
-  dsp_->load_program(program);
   const double now = sys::get_time();
   for (int i = 0; i < n && i < num_params_; ++i) {
     ParamPriority& record = priorities_.use(i);
@@ -197,77 +210,6 @@ void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool re
   updateDisplay();
 }
 
-// ---- Programs and state ------------------------------------------------------
-
-void Vst2Plugin::setProgram(int32_t program) {
-  if (program < 0 || program >= bank_.get_nbr_programs()) {
-    return;
-  }
-  cur_program_ = program;
-  const ProgramSlot slot = bank_.use_program(program);  // apply_program copies into the same slot
-  apply_program(slot, 200, true, false);
-}
-
-bool Vst2Plugin::check_program_shape(const ProgramSlot& program) const {
-  // The engine reads one value per parameter; a program of another shape would
-  // leave parameters undefined, so it is refused as a whole.
-  return program.get_nbr_values() == num_params_;
-}
-
-int32_t Vst2Plugin::getChunk(void** data, bool is_preset) {
-  const basic::SerializableInterface* source = &bank_;
-  if (is_preset) {
-    if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-      return 0;
-    }
-    source = &bank_.use_program(cur_program_);
-  }
-  const int size = source->get_serialized_size();
-  chunk_buffer_.assign(static_cast<size_t>(size > 0 ? size : 0), 0);
-  if (size <= 0 || source->serialize(chunk_buffer_.data()) != 0) {
-    return 0;
-  }
-  *data = chunk_buffer_.data();
-  return size;
-}
-
-int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
-  if (data == nullptr || size <= 0) {
-    return 0;
-  }
-  if (is_preset) {
-    if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-      return 0;
-    }
-    ProgramSlot program;
-    if (program.unserialize(data, size) != 0 || !check_program_shape(program)) {
-      return 0;
-    }
-    bank_.set_program(cur_program_, program);
-  } else {
-    BankManager bank;
-    if (bank.unserialize(data, size) != 0 || bank.get_nbr_programs() != num_programs_) {
-      return 0;
-    }
-    for (int i = 0; i < bank.get_nbr_programs(); ++i) {
-      if (!check_program_shape(bank.use_program(i))) {
-        return 0;
-      }
-    }
-    bank_ = bank;
-  }
-  setProgram(cur_program_);
-  return 1;
-}
-
-void Vst2Plugin::setProgramName(const char* name) {
-  if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-    return;
-  }
-  bank_.use_program(cur_program_).set_name(name);
-  dsp_->set_program_name(name);
-}
-
 // ---- Sample rate, suspend, resume ----------------------------------------------
 
 void Vst2Plugin::setSampleRate(float rate) {
@@ -277,6 +219,13 @@ void Vst2Plugin::setSampleRate(float rate) {
   AudioEffectX::setSampleRate(rate);
   dsp_->set_sample_rate(rate);
   dsp_->request_reset();
+}
+
+// The combined call retunes the engine exactly as the rate alone does.
+bool Vst2Plugin::setBlockSizeAndSampleRate(int32_t block_size, float sample_rate) {
+  setBlockSize(block_size);
+  setSampleRate(sample_rate);
+  return true;
 }
 
 void Vst2Plugin::suspend() {
@@ -335,18 +284,19 @@ void Vst2Plugin::forward_tempo() {
 }
 
 void Vst2Plugin::run_block(float** inputs, float** outputs, int32_t frames, bool adding) {
-  if (frames <= 0 || inputs == nullptr || outputs == nullptr) {
-    return;
-  }
   RoundingModeGuard rounding;
   forward_tempo();
   if (midi_mgr_ != nullptr) {
     midi_mgr_->begin_block();
   }
-  if (adding) {
-    dsp_->process_adding(outputs, inputs, frames, 0);
-  } else {
-    dsp_->process_replacing(outputs, inputs, frames, 0);
+  // A block without frames (or buffers) still passes MIDI on: queued output
+  // reaches the host and input is decoded.
+  if (frames > 0 && inputs != nullptr && outputs != nullptr) {
+    if (adding) {
+      dsp_->process_adding(outputs, inputs, frames, 0);
+    } else {
+      dsp_->process_replacing(outputs, inputs, frames, 0);
+    }
   }
   if (midi_mgr_ != nullptr) {
     midi_mgr_->set_time_stamp(0);
@@ -393,7 +343,7 @@ int Vst2Plugin::load_setting_file(const std::string& path) {
   }
   SettingMgr settings;
   settings.init(*dsp_);
-  settings.add_client(midi_mgr_);
+  settings.add_client(midi_mgr_.get());
   return settings.load_file(path);
 }
 
@@ -403,7 +353,7 @@ int Vst2Plugin::save_setting_file(const std::string& path) {
   }
   SettingMgr settings;
   settings.init(*dsp_);
-  settings.add_client(midi_mgr_);
+  settings.add_client(midi_mgr_.get());
   return settings.save_file(path);
 }
 

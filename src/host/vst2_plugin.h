@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "config/system_lock.h"
 #include "host/audio_effect_x.h"
 #include "midi/settings_vendor_call.h"
 #include "params/param_priority.h"
@@ -21,14 +24,17 @@ class MidiReceiverInterface;
 class Vst2MidiDevSelComp;
 
 // The VST 2 face of one instance: answers the host, arbitrates parameter writes,
-// keeps the host bank and routes audio blocks to the engine.
+// keeps the host bank and routes audio blocks to the engine. It owns the
+// engine and the editor object from construction on, so a construction that
+// fails part way deletes each once.
 class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
  public:
-  Vst2Plugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* gui, MidiReceiverInterface* midi_receiver,
-             const BankManager& static_bank, int32_t unique_id);
+  Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
+             MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id);
   ~Vst2Plugin() override;
 
-  // Start-up steps run by the entry point, in this order.
+  // Start-up steps run by the entry point, in this order; the second ends
+  // with the current program of the bank in the engine.
   void init_instance();
   void set_default_state();
 
@@ -54,6 +60,7 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void getParameterDisplay(int32_t index, char* text) override;
   void getParameterName(int32_t index, char* text) override;
   void setSampleRate(float rate) override;
+  bool setBlockSizeAndSampleRate(int32_t block_size, float sample_rate) override;
   int32_t getChunk(void** data, bool is_preset) override;
   int32_t setChunk(void* data, int32_t size, bool is_preset) override;
   void setParameter(int32_t index, float value) override;
@@ -77,14 +84,15 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
 
   // What the adapters ask of the core.
   int get_host_pin(bool output, int group, int pin) const;
-  MidiMgr* use_midi_mgr() { return midi_mgr_; }
-  MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_; }
-  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_comp_; }
+  MidiMgr* use_midi_mgr() { return midi_mgr_.get(); }
+  MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_.get(); }
+  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_comp_.get(); }
   // The setting file of the instance's MIDI settings: status of the setting manager.
   int load_setting_file(const std::string& path);
   int save_setting_file(const std::string& path);
-  DspInterface* use_dsp() { return dsp_; }
-  BankManager& use_bank() { return bank_; }
+  DspInterface* use_dsp() { return dsp_.get(); }
+  // The host bank's current program as the host would save it.
+  ProgramSlot current_program();
   int get_automation_threshold() const { return automation_threshold_; }
   void set_setting_key(const std::string& key) { setting_key_ = key; }
   const std::string& get_setting_key() const { return setting_key_; }
@@ -96,14 +104,28 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   void forward_tempo();
   void recompute_automation_threshold();
   bool check_program_shape(const ProgramSlot& program) const;
+  // With bank_lock_ held: the bank's current program, brought up to date with
+  // the values in effect; null when there is none.
+  ProgramSlot* update_current_locked();
+  // Makes program current and applies it (priority 200); keep_outgoing first
+  // stores the values in effect into the program left.
+  void select_program(int32_t program, bool keep_outgoing);
 
+  // The host bank is written by the host's thread (chunks, program changes
+  // and names) and the editor's (preset steps); the lock orders those two.
+  // The audio thread never touches the bank: the current program's values
+  // are the parameters themselves, read from them when the bank is saved or
+  // the program is left.
+  sys::Lock bank_lock_;
   BankManager bank_;
   ParamPriorityList priorities_;
-  MidiMgr* midi_mgr_ = nullptr;
-  MidiDevSelDispatcher* midi_dispatcher_ = nullptr;
-  Vst2MidiDevSelComp* host_midi_comp_ = nullptr;
-  DspInterface* dsp_;
-  GuiInterface* gui_;
+  // Declared so that members go in the reverse of the deletion order the
+  // destructor keeps: dispatcher, host MIDI port, MIDI manager, engine, editor.
+  std::unique_ptr<GuiInterface> gui_;
+  std::unique_ptr<DspInterface> dsp_;
+  std::unique_ptr<MidiMgr> midi_mgr_;
+  std::unique_ptr<Vst2MidiDevSelComp> host_midi_comp_;
+  std::unique_ptr<MidiDevSelDispatcher> midi_dispatcher_;
   MidiReceiverInterface* midi_receiver_;
   int32_t nbr_inputs_ = 0;
   int32_t nbr_outputs_ = 0;

@@ -50,14 +50,6 @@ bool fill_pin(DspInterface& dsp, bool output, int32_t index, VstPinProperties* p
 
 }  // namespace
 
-void Vst2Plugin::getProgramName(char* name) {
-  if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
-    copy_text(name, "", kParamTextCapacity);
-    return;
-  }
-  copy_text(name, bank_.use_program(cur_program_).get_name().c_str(), kParamTextCapacity);
-}
-
 void Vst2Plugin::getParameterLabel(int32_t index, char* label) {
   if (valid_param(index)) {
     dsp_->use_param(index).get_unit(label, kParamTextCapacity);
@@ -102,24 +94,6 @@ bool Vst2Plugin::string2parameter(int32_t index, const char* text) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
-  if (index < 0 || index >= bank_.get_nbr_programs()) {
-    return false;
-  }
-  copy_text(text, bank_.use_program(index).get_name().c_str(), kProductCapacity);
-  return true;
-}
-
-bool Vst2Plugin::copyProgram(int32_t destination) {
-  if (destination < 0 || destination >= bank_.get_nbr_programs() || cur_program_ < 0 ||
-      cur_program_ >= bank_.get_nbr_programs()) {
-    return false;
-  }
-  const ProgramSlot current = bank_.use_program(cur_program_);
-  bank_.set_program(destination, current);
-  return true;
 }
 
 bool Vst2Plugin::getInputProperties(int32_t index, VstPinProperties* properties) {

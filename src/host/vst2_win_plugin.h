@@ -11,8 +11,8 @@ class Vst2WinEditor;
 // MIDI ports to the portable core once those exist for the instance.
 class Vst2WinPlugin : public Vst2Plugin {
  public:
-  Vst2WinPlugin(Vst2HostCallback host, DspInterface* dsp, GuiInterface* gui, MidiReceiverInterface* midi_receiver,
-                const BankManager& static_bank, int32_t unique_id);
+  Vst2WinPlugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
+                MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id);
   ~Vst2WinPlugin() override;
 
   void set_tempo(double bpm) override;
@@ -21,6 +21,8 @@ class Vst2WinPlugin : public Vst2Plugin {
   Vst2WinEditor* use_editor_bridge() { return editor_bridge_; }
 
  private:
+  void release_platform_parts();
+
   Vst2WinEditor* editor_bridge_ = nullptr;  // also the AudioEffect's editor
   MciMidiDevSelComp* system_midi_comp_ = nullptr;
 };

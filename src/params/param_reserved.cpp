@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "params/negative_zero.h"
 #include "params/param_round.h"
 #include "params/text_copy.h"
 
@@ -25,6 +26,7 @@ void ParamReserved::conv_value_to_text(char* text, int capacity, double value) c
     std::snprintf(full, sizeof(full), "%d", round_half_up_int(value));
   }
   full[6] = '\0';
+  drop_negative_zero(full);
   copy_text(text, full, capacity);
 }
 

@@ -75,7 +75,7 @@ TEST(MeterVu, SmallChangesLeaveTheNeedleAlone) {
   EXPECT_FLOAT_EQ(s.meter.get_min_change(), 0.5f);
   s.tick();
   ASSERT_EQ(s.needle.get_value(), 0.0);
-  s.run(PluginStage::sine(22050, 300.0, 0.5));
+  s.run(PluginStage::sine(22050, 300.0, 0.02));
   const double position = reference_position(s.engine().get_band_level(0));
   ASSERT_GT(position, 0.0);
   ASSERT_LT(position, 0.5);

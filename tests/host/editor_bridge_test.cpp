@@ -100,7 +100,8 @@ class EditorBridge : public ::testing::Test {
   void make(bool with_gui) {
     gui_ = with_gui ? new FakeGui(log_) : nullptr;
     auto* dsp = new BrakmorphDsp;
-    plugin_ = new plugcore::Vst2WinPlugin(&MockHost::callback, dsp, gui_, nullptr, bank_, 0x56626D78);
+    plugin_ = new plugcore::Vst2WinPlugin(&MockHost::callback, std::unique_ptr<BrakmorphDsp>(dsp),
+                                          std::unique_ptr<FakeGui>(gui_), nullptr, bank_, 0x56626D78);
     auto* host_dsp = new plugcore::HostDspVst2Win;  // the engine owns its adapter
     host_dsp->set_plugin(plugin_);
     dsp->set_host_dsp(host_dsp);

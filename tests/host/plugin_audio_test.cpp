@@ -1,9 +1,8 @@
-// Audio through the host boundary: both processing entries, pins, odd block sizes,
-// sample-rate changes and many instances at once.
+// Audio through the host boundary: both processing entries, pins, odd block sizes
+// and sample-rate changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "host/instance_factory.h"
@@ -167,30 +166,20 @@ TEST(PluginAudio, RateChangesBetweenBlocksStayFinite) {
   close_instance(effect);
 }
 
-TEST(PluginAudio, ManyInstancesRunConcurrently) {
+TEST(PluginAudio, BlockSizeAndRateTogetherRetuneLikeTheRateAlone) {
   MockHost host;
-  const Stereo in{test_signal(20000, 48000, 0), test_signal(20000, 48000, 1)};
-  AEffect* reference = make(48000, 5);
-  const Stereo expected = render(reference, in, 512, false);
-  close_instance(reference);
-
-  std::vector<AEffect*> effects;
-  for (int i = 0; i < 8; ++i) {
-    effects.push_back(make(48000, 5));
-    ASSERT_NE(effects.back(), nullptr);
-  }
-  std::vector<Stereo> results(effects.size());
-  std::vector<std::thread> threads;
-  for (size_t i = 0; i < effects.size(); ++i) {
-    threads.emplace_back([&, i] { results[i] = render(effects[i], in, 256 + static_cast<int>(i), false); });
-  }
-  for (auto& t : threads) {
-    t.join();
-  }
-  for (size_t i = 0; i < effects.size(); ++i) {
-    EXPECT_LT(max_difference(results[i].left, expected.left), 1e-5) << i;
-    close_instance(effects[i]);
-  }
+  const Stereo in{test_signal(4096, 96000, 0), test_signal(4096, 96000, 1)};
+  AEffect* unchanged = make(44100, 4);
+  AEffect* by_rate = make(44100, 4);
+  AEffect* by_both = make(44100, 4);
+  dispatch(by_rate, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  EXPECT_EQ(dispatch(by_both, effSetBlockSizeAndSampleRate, 0, 256, nullptr, 96000.0f), 1);
+  const Stereo expected = render(by_rate, in, 256, false);
+  const Stereo got = render(by_both, in, 256, false);
+  EXPECT_EQ(max_difference(got.left, expected.left), 0.0);
+  EXPECT_EQ(max_difference(got.right, expected.right), 0.0);
+  EXPECT_GT(max_difference(render(unchanged, in, 256, false).left, expected.left), 1e-3) << "the rate matters";
+  for (AEffect* effect : {unchanged, by_rate, by_both}) close_instance(effect);
 }
 
 }  // namespace

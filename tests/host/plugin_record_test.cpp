@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include <stdexcept>
+
+#include "dsp/brakmorph_dsp.h"
+#include "editor/brakmorph_gui.h"
 #include "host/instance_factory.h"
 #include "support/mock_host.h"
 
@@ -39,6 +43,51 @@ TEST(PluginEntry, HostThatReportsNoVersionGetsNoInstance) {
   host.version = 0;
   EXPECT_EQ(plugcore::create_instance(&MockHost::callback), nullptr);
   EXPECT_EQ(plugcore::create_instance(nullptr), nullptr);
+}
+
+// Parts that count their deletions and fail at a chosen step of the plug-in's construction.
+int g_engines_deleted = 0;
+int g_editors_deleted = 0;
+bool g_engine_fails = false;  // while the core asks the engine its category
+bool g_editor_fails = false;  // while the editor bridge gives the editor its window
+
+class CountedEngine : public BrakmorphDsp {
+ public:
+  ~CountedEngine() override { ++g_engines_deleted; }
+  std::string get_property_str(const char* key) override {
+    if (g_engine_fails) throw std::runtime_error("engine fails");
+    return BrakmorphDsp::get_property_str(key);
+  }
+};
+
+class CountedEditor : public BrakmorphGui {
+ public:
+  ~CountedEditor() override { ++g_editors_deleted; }
+  void set_window(guikit::WindowInterface* window) override {
+    if (g_editor_fails && window != nullptr) throw std::runtime_error("editor fails");
+    BrakmorphGui::set_window(window);
+  }
+};
+
+plugcore::InstanceParts counted_parts() {
+  plugcore::InstanceParts parts;
+  parts.engine = std::make_unique<CountedEngine>();
+  parts.editor = std::make_unique<CountedEditor>();
+  return parts;
+}
+
+TEST(PluginEntry, AFailingConstructionDeletesEngineAndEditorOnce) {
+  MockHost host;
+  for (bool engine_fails : {true, false}) {
+    g_engine_fails = engine_fails;
+    g_editor_fails = !engine_fails;
+    g_engines_deleted = 0;
+    g_editors_deleted = 0;
+    EXPECT_EQ(plugcore::create_instance(&MockHost::callback, &counted_parts), nullptr);
+    EXPECT_EQ(g_engines_deleted, 1) << (engine_fails ? "engine" : "editor") << " failing";
+    EXPECT_EQ(g_editors_deleted, 1) << (engine_fails ? "engine" : "editor") << " failing";
+  }
+  g_engine_fails = g_editor_fails = false;
 }
 
 TEST_F(PluginRecord, DescribesTheEffect) {

@@ -10,6 +10,7 @@
 #include "config/temp_dir.h"
 #include "dsp/brakmorph_dsp.h"
 #include "host/instance_factory.h"
+#include "host/gui_interface.h"
 #include "host/vst2_win_plugin.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
@@ -69,11 +70,11 @@ class PluginMidi : public ::testing::Test {
     }
   }
   void send(EventList& events) { EXPECT_EQ(dispatch(effect_, effProcessEvents, 0, 0, events.list()), 1); }
-  void run_block() {
+  void run_block(int frames = 64) {
     std::vector<float> in(64, 0.0f), out_l(64), out_r(64);
     float* inputs[2] = {in.data(), in.data()};
     float* outputs[2] = {out_l.data(), out_r.data()};
-    effect_->processReplacing(effect_, inputs, outputs, 64);
+    effect_->processReplacing(effect_, inputs, outputs, frames);
   }
   float norm(int index) { return effect_->getParameter(effect_, index); }
 
@@ -150,7 +151,7 @@ TEST_F(PluginMidi, EditorWriteEchoesInTheNextBlock) {
   start(0);
   ASSERT_TRUE(plugin_->set_param_automated(5, 0.5f, 200));
   EXPECT_TRUE(host_.midi_out.empty());  // not before the block starts
-  run_block();
+  run_block(0);  // a block of no frames still hands the output over
   ASSERT_EQ(host_.process_events_calls.load(), 1);
   const int v = static_cast<int>(std::floor(0.5 * 16383.0 + 0.5));
   const std::vector<std::array<uint8_t, 4>> expected = {
@@ -188,8 +189,8 @@ TEST(PluginWithoutMidi, AnswersNoAndNeverAsksForEvents) {
   plugcore::BankManager bank;
   bank.resize(2);
   for (int p = 0; p < 2; ++p) bank.use_program(p).set_nbr_values(BrakmorphDsp::kNbrParams);
-  auto* dsp = new BrakmorphDsp;
-  auto* plugin = new plugcore::Vst2WinPlugin(&MockHost::callback, dsp, nullptr, nullptr, bank, 0x56626D78);
+  auto* plugin = new plugcore::Vst2WinPlugin(&MockHost::callback, std::make_unique<BrakmorphDsp>(), nullptr, nullptr,
+                                             bank, 0x56626D78);
   plugin->init_instance();
   plugin->set_default_state();
   EXPECT_EQ(plugin->use_midi_mgr(), nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/brakmorph_dsp.h"
 #include "dsp/curve_names.h"
 #include "dsp/param_band.h"
 #include "dsp/param_feedback.h"
@@ -16,6 +17,8 @@
 #include "dsp/param_split_freq.h"
 #include "dsp/param_stereo_amount.h"
 #include "dsp/param_tone.h"
+#include "params/param_reserved.h"
+#include "params/param_text_buffer.h"
 
 using plugcore::NormalizedParamInterface;
 
@@ -370,6 +373,42 @@ TEST(EffectParams, CharacterTexts) {
     const double back = read_text(character, value_text(character, v).c_str());
     EXPECT_NEAR(back, v, 0.0051) << v;
   }
+}
+
+// "-0.0": a sign in front of a zero, whatever the format and width.
+bool shows_negative_zero(const std::string& text) {
+  const size_t minus = text.find_first_not_of(' ');
+  if (minus == std::string::npos || text[minus] != '-') return false;
+  const std::string rest = text.substr(minus + 1);
+  return !rest.empty() && rest.find_first_not_of("0.") == std::string::npos && rest.find('0') != std::string::npos;
+}
+
+TEST(EffectParams, NoParameterShowsANegativeZero) {
+  // Unity gain arrives as a float a hair below 1, whose level rounds to -0.0.
+  BrakmorphDsp engine;
+  engine.init();
+  int shown = 0;
+  for (int i = 0; i < engine.get_nbr_param(); ++i) {
+    const NormalizedParamInterface& param = engine.use_param(i);
+    std::vector<float> norms;
+    for (int k = 0; k <= 4096; ++k) norms.push_back(static_cast<float>(k) / 4096.0f);
+    for (double natural : {0.0, 1.0}) {
+      const float norm = param.conv_value_to_norm(natural);
+      norms.insert(norms.end(), {std::nextafter(norm, 0.0f), norm, std::nextafter(norm, 1.0f)});
+    }
+    for (float norm : norms) {
+      if (!(norm >= 0.0f && norm <= 1.0f)) continue;
+      const std::string text = plugcore::param_value_text(param, param.conv_norm_to_value(norm));
+      if (shows_negative_zero(text) && ++shown <= 5) {
+        ADD_FAILURE() << plugcore::param_name_text(param) << " at " << norm << " shows \"" << text << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(shown, 0);
+  // The placeholder's own format, and a minus that belongs to a number.
+  plugcore::ParamReserved reserved;
+  EXPECT_EQ(value_text(reserved, -1e-7), "0.000");
+  EXPECT_EQ(value_text(reserved, -0.25), "-0.250");
 }
 
 TEST(EffectParams, TextsObeyTheCallersCapacity) {

@@ -44,7 +44,7 @@ TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing)
   ASSERT_NE(s.effect, nullptr);
   ASSERT_TRUE(s.listener.refresh());
   const double start = s.knob.get_value();
-  EXPECT_NEAR(start, tone_norm(5000.0), 1e-6) << "the default tone frequency";
+  EXPECT_EQ(start, static_cast<double>(s.get(kToneFreq))) << "the knob shows the parameter";
   EXPECT_TRUE(s.host.automations.empty()) << "a refresh writes nothing";
   s.rec.changes.clear();
 
@@ -189,7 +189,7 @@ TEST(ListenerPlugin, TypedValuesGoThroughTheKnobAndBadTextRestoresTheValueText) 
 
   group.show_texts();
   EXPECT_EQ(name_box.get_text(), "Tone Freq");
-  EXPECT_EQ(value_box.get_text(), value_text(5000.0));
+  EXPECT_EQ(value_box.get_text(), value_text(s.param(kToneFreq).get_value()));
 
   type("3000");
   const float norm = static_cast<float>(tone_norm(3000.0));

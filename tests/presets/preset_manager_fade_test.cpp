@@ -67,7 +67,7 @@ TEST(PresetFade, ZeroFadeAppliesTheTargetAtTheFirstTickAndStops) {
     EXPECT_EQ(rig.host.automations[i].value, target[i]);
   }
   // The host's current program follows what the editor applied.
-  const plugcore::ProgramSlot& host_program = rig.plugin->use_bank().use_program(0);
+  const plugcore::ProgramSlot host_program = rig.plugin->current_program();
   EXPECT_EQ(host_program.get_name(), rig.manager.use_bank().use_program(2).get_name());
   EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), rig.manager.use_bank().use_program(2).get_name());
 
@@ -115,7 +115,7 @@ TEST(PresetFade, TwoSecondFadeFollowsTheStraightLineAndLandsOnTheTarget) {
   EXPECT_LE(ticks, 21);
   EXPECT_EQ(last_position, 1.0);
   EXPECT_EQ(rig.params(), b) << "the last tick lands exactly on the target";
-  EXPECT_EQ(rig.plugin->use_bank().use_program(0).get_value(5), b[5]);
+  EXPECT_EQ(rig.plugin->current_program().get_value(5), b[5]);
 }
 
 TEST(PresetFade, SteppedParametersJumpAtTheFirstTickContinuousOnesMoveALittle) {

@@ -55,9 +55,12 @@ const CheckResult* find(const CheckRecorder& recorder, const std::string& name) 
 TEST(ValidateBattery, CarefulPluginPassesEveryCheck) {
   ASSERT_STRNE(kFaulty, "");
   const CheckRecorder recorder =
-      run_groups({"lifecycle", "dispatcher", "audio", "threads", "state"}, "");
-  EXPECT_GE(recorder.results().size(), 19u);
+      run_groups({"lifecycle", "dispatcher", "audio", "threads", "state", "journeys"}, "");
+  EXPECT_GE(recorder.results().size(), 22u);
   for (const CheckResult& result : recorder.results()) {
+    // The editor's journey needs a desktop, which this run may not have.
+    const bool may_skip = result.name.rfind("journeys.editor", 0) == 0;
+    if (may_skip && result.status == CheckStatus::skip) continue;
     EXPECT_EQ(result.status, CheckStatus::pass) << result.name << ": " << result.reason;
   }
   EXPECT_EQ(plugcore::battery_status(recorder), 0);
@@ -81,7 +84,10 @@ const FaultCase kFaultCases[] = {
     {"param_out_of_range", "threads", "threads.automation", "getParameter"},
     {"accept_any_chunk", "state", "state.bad_bank_chunks", "accepted"},
     {"accept_any_chunk", "state", "state.bad_program_chunks", "accepted"},
-    {"lossy_chunk", "state", "state.bank_chunk", "sounds different"},
+    {"lossy_chunk", "state", "state.bank_chunk", "getParameter(1)"},
+    {"fresh_default", "journeys", "journeys.fresh_bank_chunk", "does not play what it saves"},
+    {"fresh_default", "journeys", "journeys.fresh_program_chunk", "getParameter(0)"},
+    {"shared_state", "journeys", "journeys.many_instances", "differs from a lone instance"},
     {"sticky_program", "state", "state.program_switch", "unlike a fresh selection"},
 };
 

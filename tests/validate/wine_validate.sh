@@ -3,7 +3,7 @@
 # of the validator (brakmorph_validate.exe, from the same Windows tree) runs
 # at full strictness against that tree's Brakmorph.dll, and must pass.
 #
-#   wine_validate.sh --prefix DIR --windows-builds DIR1:DIR2
+#   wine_validate.sh --prefix DIR --windows-builds DIR1:DIR2 [--only GROUP,GROUP]
 #
 # The Wine prefix is the one the cross-build comparison sets up (same folder,
 # same readiness mark); whichever test comes first creates it. Exit 77
@@ -11,11 +11,12 @@
 # BRAKMORPH_REQUIRE_WINDOWS=1, which turns that into a failure.
 set -uo pipefail
 
-prefix="" windows_builds=""
+prefix="" windows_builds="" only=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) prefix=$2; shift 2 ;;
     --windows-builds) windows_builds=$2; shift 2 ;;
+    --only) only=(--only "$2"); shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -40,9 +41,9 @@ failures=0
 for dir in "${build_dirs[@]}"; do
   dir=$(cd "$dir" && pwd)
   echo "== $dir"
-  echo "\$ wine brakmorph_validate.exe --plugin $dir/vst/Brakmorph.dll --strictness 10"
+  echo "\$ wine brakmorph_validate.exe --plugin $dir/vst/Brakmorph.dll --strictness 10 ${only[*]}"
   output=$(timeout 600 wine "$dir/bin/brakmorph_validate.exe" \
-             --plugin "$(windows_path "$dir/vst/Brakmorph.dll")" --strictness 10 2>&1)
+             --plugin "$(windows_path "$dir/vst/Brakmorph.dll")" --strictness 10 "${only[@]}" 2>&1)
   status=$?
   output=$(tr -d '\r' <<< "$output")
   echo "$output"

@@ -20,12 +20,10 @@ Resource get_resource(const char* type, const char* name) {
   return r;
 }
 
-double get_time() {
+uint64_t system_milliseconds() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  // The same wrapping millisecond count as the Windows multimedia timer.
-  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<double>(static_cast<uint32_t>(ms)) * 0.001;
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
 std::string get_module_directory() {

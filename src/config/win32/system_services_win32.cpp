@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <string>
 
@@ -37,7 +36,16 @@ Resource get_resource(const char* type, const char* name) {
   return r;
 }
 
-double get_time() { return static_cast<double>(static_cast<uint32_t>(timeGetTime())) * 0.001; }
+uint64_t system_milliseconds() {
+  // The performance counter is 64 bits and monotonic; timeGetTime's 32-bit count wraps.
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER count;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&count);
+  const uint64_t f = static_cast<uint64_t>(frequency.QuadPart);
+  const uint64_t c = static_cast<uint64_t>(count.QuadPart);
+  return c / f * 1000u + c % f * 1000u / f;
+}
 
 std::string get_module_directory() {
   char path[MAX_PATH + 1] = {0};

@@ -4,7 +4,7 @@
 //
 // Faults: accept_versionless, shared_state, unterminated_text, overrun_index,
 // loud, sticky_nan, adding_replaces, accept_any_chunk, lossy_chunk,
-// allocates, sticky_program, param_out_of_range.
+// allocates, sticky_program, param_out_of_range, fresh_default.
 //
 // Kept as .cc so the test glob does not pull it into the test binary.
 #include <cmath>
@@ -47,7 +47,8 @@ struct Faulty {
   std::vector<uint8_t> chunk;
   // Faults are read once at creation so a test can set them per instance.
   bool versionless_ok, unterminated, overrun, loud, sticky_nan, adding_replaces, accept_any,
-      lossy, allocates, sticky_program, out_of_range;
+      lossy, allocates, sticky_program, out_of_range, fresh_default;
+  bool touched = false;  // the fresh_default fault saves program 0 until the host changes something
   int blocks = 0;
 };
 
@@ -83,12 +84,13 @@ uint32_t read_be32(const uint8_t* p) {
 // Chunk: magic, value count, then the values (of the current program, or of
 // every program for a bank) as big-endian float bits.
 intptr_t get_chunk(Faulty& f, void** out, bool program_only) {
-  if (!program_only) std::memcpy(f.programs[f.current_program], f.values, sizeof(f.values));
+  const bool stale = f.fresh_default && !f.touched;
+  if (!program_only && !stale) std::memcpy(f.programs[f.current_program], f.values, sizeof(f.values));
   const int count = program_only ? kNumParams : kNumParams * kNumPrograms;
   f.chunk.assign(8 + 4 * static_cast<size_t>(count), 0);
   write_be32(f.chunk.data(), kChunkMagic);
   write_be32(f.chunk.data() + 4, static_cast<uint32_t>(count));
-  const float* values = program_only ? f.values : &f.programs[0][0];
+  const float* values = !program_only ? &f.programs[0][0] : stale ? f.programs[f.current_program] : f.values;
   for (int i = 0; i < count; ++i) {
     float value = values[i];
     if (f.lossy && i % kNumParams == 1) value = 0.5f;  // the tone is never saved
@@ -140,6 +142,7 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
       delete &f;
       return 0;
     case effSetProgram:
+      f.touched = true;
       if (value >= 0 && value < kNumPrograms) apply_program(f, static_cast<int>(value));
       return 0;
     case effGetProgram:
@@ -172,6 +175,7 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
     case effGetChunk:
       return get_chunk(f, static_cast<void**>(ptr), index != 0);
     case effSetChunk:
+      f.touched = true;
       return set_chunk(f, static_cast<const uint8_t*>(ptr), value, index != 0);
     case effGetProgramNameIndexed:
       if (index < 0 || index >= kNumPrograms) return 0;
@@ -222,6 +226,7 @@ void VST2_CALL process_adding(AEffect* e, float** in, float** out, int32_t frame
 }
 
 void VST2_CALL set_parameter(AEffect* e, int32_t index, float value) {
+  self(e)->touched = true;
   if (index >= 0 && index < kNumParams) self(e)->values[index] = value;
 }
 
@@ -250,6 +255,7 @@ extern "C" FAULTY_EXPORT AEffect* VSTPluginMain(Vst2HostCallback host) {
   f->allocates = fault("allocates");
   f->sticky_program = fault("sticky_program");
   f->out_of_range = fault("param_out_of_range");
+  f->fresh_default = fault("fresh_default");
   if (fault("shared_state")) f->filter = &g_shared_filter;
   for (int p = 0; p < kNumPrograms; ++p) {
     f->programs[p][0] = 0.5f + 0.1f * p;
@@ -257,6 +263,7 @@ extern "C" FAULTY_EXPORT AEffect* VSTPluginMain(Vst2HostCallback host) {
     f->programs[p][2] = 1.0f - 0.25f * p;
   }
   std::memcpy(f->values, f->programs[0], sizeof(f->values));
+  if (f->fresh_default) f->values[0] = 0.3f;  // plays a start-up value that program 0 does not hold
   AEffect& effect = f->effect;
   std::memset(&effect, 0, sizeof(effect));
   effect.magic = kVstMagic;

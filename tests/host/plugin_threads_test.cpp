@@ -1,0 +1,80 @@
+// The host bank and the program names under their three writers at once:
+// the audio thread (system MIDI writes between blocks), the editor (preset
+// cross-fade steps) and the host (chunks, program changes and names). Run
+// under ThreadSanitizer (make test-tsan), any unguarded access is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/dsp_interface.h"
+#include "host/instance_factory.h"
+#include "host/vst2_plugin.h"
+#include "presets/program_slot.h"
+#include "support/mock_host.h"
+
+namespace {
+
+constexpr int kRounds = 300;
+
+std::vector<uint8_t> chunk_of(AEffect* effect, bool program) {
+  void* data = nullptr;
+  const intptr_t size = dispatch(effect, effGetChunk, program ? 1 : 0, 0, &data);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  return size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+}
+
+}  // namespace
+
+TEST(PluginThreads, AudioEditorAndHostWriteTheBankAtOnce) {
+  MockHost host;
+  AEffect* effect = plugcore::create_instance(&MockHost::callback);
+  ASSERT_NE(effect, nullptr);
+  open_and_resume(effect, 44100.0f, 128);
+  auto& plugin = *dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
+  const std::vector<uint8_t> bank = chunk_of(effect, false);
+  dispatch(effect, effSetProgram, 0, 1);
+  const std::vector<uint8_t> program = chunk_of(effect, true);
+
+  std::thread audio([&] {
+    std::vector<float> in(128, 0.1f), left(128), right(128);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    for (int round = 0; round < kRounds; ++round) {
+      plugin.set_param(round % 40, static_cast<float>(round % 7) / 7.0f, 125);  // as the MIDI manager does
+      effect->processReplacing(effect, inputs, outputs, 128);
+    }
+  });
+  std::thread editor([&] {
+    plugcore::ProgramSlot step;
+    step.set_nbr_values(40);
+    for (int round = 0; round < kRounds; ++round) {
+      step.set_name("Fade step " + std::to_string(round));
+      for (int i = 0; i < 40; ++i) step.set_value(i, static_cast<float>((round + i) % 5) / 5.0f);
+      plugin.apply_program(step, 150, false, true);
+      plugin.use_dsp()->get_program_name();
+    }
+  });
+  std::thread host_thread([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      std::vector<uint8_t> copy = round % 2 == 0 ? bank : program;
+      dispatch(effect, effSetChunk, round % 2, static_cast<intptr_t>(copy.size()), copy.data());
+      std::string name = "Host name " + std::to_string(round);
+      dispatch(effect, effSetProgramName, 0, 0, &name[0]);
+      dispatch(effect, effSetProgram, 0, round % 8);
+      chunk_of(effect, round % 3 == 0);
+      param_text(effect, effGetProgramName, 0);
+    }
+  });
+  audio.join();
+  editor.join();
+  host_thread.join();
+
+  // Whatever order the writers met in, the instance hands out a whole bank.
+  const std::vector<uint8_t> after = chunk_of(effect, false);
+  EXPECT_EQ(after.size(), bank.size());
+  EXPECT_EQ(dispatch(effect, effSetChunk, 0, static_cast<intptr_t>(after.size()), const_cast<uint8_t*>(after.data())),
+            1);
+  close_instance(effect);
+}
