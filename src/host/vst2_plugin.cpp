@@ -4,17 +4,11 @@
 #include <cmath>
 #include <map>
 
-#include "config/setting_mgr.h"
-#include "config/system_services.h"
 #include "host/dsp_interface.h"
 #include "host/gui_interface.h"
-#include "host/host_dsp_interface.h"
-#include "host/rounding_mode_guard.h"
-#include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"
 #include "params/normalized_param_interface.h"
-#include "params/pin_group.h"
 
 namespace plugcore {
 
@@ -30,45 +24,23 @@ bool equal_ignoring_case(const std::string& a, const char* b) {
   return i == a.size() && b[i] == 0;
 }
 
-// Numbers the pins of each group in order; -1 marks a group's missing second pin.
-int32_t number_pins(DspInterface& dsp, bool output, std::vector<std::array<int, 2>>& map) {
-  int32_t next = 0;
-  const int groups = output ? dsp.get_nbr_output_groups() : dsp.get_nbr_input_groups();
-  map.assign(static_cast<size_t>(groups > 0 ? groups : 0), {-1, -1});
-  for (int g = 0; g < groups; ++g) {
-    const PinGroup& group = output ? dsp.use_output_group(g) : dsp.use_input_group(g);
-    for (size_t p = 0; p < group.pins.size() && p < 2; ++p) {
-      map[static_cast<size_t>(g)][p] = next++;
-    }
-  }
-  return next;
-}
-
 }  // namespace
 
 Vst2Plugin::Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
                        MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id)
     : AudioEffectX(host, static_bank.get_nbr_programs(), dsp->get_nbr_param()),
-      bank_(static_bank),
-      gui_(std::move(gui)),
-      dsp_(std::move(dsp)),
-      midi_receiver_(midi_receiver) {
-  priorities_.resize(num_params_);
-  nbr_inputs_ = number_pins(*dsp_, false, input_pin_map_);
-  nbr_outputs_ = number_pins(*dsp_, true, output_pin_map_);
-  setNumInputs(nbr_inputs_);
-  setNumOutputs(nbr_outputs_);
+      PluginCore(std::move(dsp), std::move(gui), midi_receiver, static_bank) {
+  setNumInputs(get_nbr_inputs());
+  setNumOutputs(get_nbr_outputs());
   set_flag(effFlagsCanReplacing, true);
   if (dsp_->get_property_num("can_mono") != 0.0) {
     set_flag(effFlagsCanMono, true);
   }
-  if (midi_receiver_ != nullptr) {
-    midi_mgr_ = std::make_unique<MidiMgr>();
-    host_midi_comp_ = std::make_unique<Vst2MidiDevSelComp>(midi_mgr_.get());
-    midi_dispatcher_ = std::make_unique<MidiDevSelDispatcher>(midi_mgr_.get());
-    midi_mgr_->init(midi_receiver_, dsp_.get(), midi_dispatcher_.get(), this);
-    midi_dispatcher_->add_component(host_midi_comp_.get());
-    host_midi_comp_->set_plugin(this);
+  if (midi_mgr_ != nullptr) {
+    auto component = std::make_unique<Vst2MidiDevSelComp>(midi_mgr_.get());
+    component->set_plugin(this);
+    host_midi_ = component.get();
+    set_host_midi_component(std::move(component));
   }
   if (equal_ignoring_case(dsp_->get_property_str("plugin_category"), "instrument")) {
     set_flag(effFlagsIsSynth, true);
@@ -76,149 +48,20 @@ Vst2Plugin::Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp,
   setUniqueID(unique_id);
 }
 
-Vst2Plugin::~Vst2Plugin() {
-  close_instance();
-  midi_dispatcher_.reset();  // closes the devices it opened
-  host_midi_comp_.reset();
-  midi_mgr_.reset();
-  dsp_.reset();
-  gui_.reset();
-}
+Vst2Plugin::~Vst2Plugin() = default;
 
-void Vst2Plugin::close_instance() {
-  if (dsp_ != nullptr) {
-    dsp_->close();
-  }
-  if (midi_mgr_ != nullptr) {
-    midi_mgr_->set_active(false);
-  }
-  if (gui_ != nullptr) {
-    gui_->close();
-  }
-}
+void Vst2Plugin::host_automate(int index, float norm) { call_host(audioMasterAutomate, index, 0, nullptr, norm); }
 
-void Vst2Plugin::init_instance() {
-  dsp_->init();
-  if (bank_.get_nbr_programs() > 0 && bank_.use_program(0).get_extra_size() > 0) {
-    set_flag(effFlagsProgramChunks, true);
-  }
-  if (midi_mgr_ != nullptr) {
-    const int inputs_status = midi_dispatcher_->list_inputs();
-    const int outputs_status = midi_dispatcher_->list_outputs();
-    midi_mgr_->set_active(inputs_status == 0 && outputs_status == 0);
-    if (midi_dispatcher_->init_components() == 0) {
-      midi_dispatcher_->select_default(true);
-    }
-  }
-  if (gui_ != nullptr) {
-    gui_->init();
-  }
-}
-
-void Vst2Plugin::set_default_state() {
-  dsp_->set_default_state();
-  // The instance plays, answers and saves one state: the host bank's current
-  // program (0) goes into the engine before the editor builds its controls.
-  // Nothing has changed for the host or MIDI, so nothing is announced.
-  {
-    std::lock_guard<sys::Lock> lock(bank_lock_);
-    const int32_t current = cur_program_;
-    if (current >= 0 && current < bank_.get_nbr_programs()) {
-      const ProgramSlot& program = bank_.use_program(current);
-      dsp_->set_program_name(program.get_name());
-      dsp_->load_program(program);
-    }
-  }
-  if (gui_ != nullptr) {
-    gui_->set_default_state();
-  }
-}
-
-// ---- Parameter arbitration -------------------------------------------------
-
-bool Vst2Plugin::can_set_param(int index, int priority) {
-  return valid_param(index) && priorities_.use(index).test(sys::get_time(), priority);
-}
-
-bool Vst2Plugin::lock_param(int index, int priority) {
-  return valid_param(index) && priorities_.use(index).take(sys::get_time(), priority);
-}
-
-void Vst2Plugin::release_param(int index, int priority) {
-  if (valid_param(index)) {
-    priorities_.use(index).release(priority);
-  }
-}
-
-bool Vst2Plugin::set_param(int index, float norm, int priority) {
-  if (!valid_param(index) || !priorities_.use(index).take(sys::get_time(), priority)) {
-    return false;
-  }
-  // The parameter holds the current program's value; the bank takes it when
-  // it is saved or the program is left (update_current_locked).
-  dsp_->use_param(index).set_norm_and_notify(norm);
-  if (gui_ != nullptr) {
-    gui_->notify_param_change(index, norm, priority);
-  }
-  return true;
-}
-
-bool Vst2Plugin::set_param_automated(int index, float norm, int priority) {
-  if (!set_param(index, norm, priority)) {
-    return false;
-  }
-  if (midi_mgr_ != nullptr) {
-    midi_mgr_->send_feedback(0, index, norm);
-  }
-  call_host(audioMasterAutomate, index, 0, nullptr, norm);
-  updateDisplay();
-  return true;
-}
-
-void Vst2Plugin::apply_program(const ProgramSlot& program, int priority, bool release, bool automate) {
-  const int n = program.get_nbr_values();
-  {
-    // Bank, engine name and values change together, whichever thread comes.
-    std::lock_guard<sys::Lock> lock(bank_lock_);
-    const int32_t current = cur_program_;
-    if (current >= 0 && current < bank_.get_nbr_programs()) {
-      bank_.set_program(current, program);
-    }
-    dsp_->set_program_name(program.get_name());
-    dsp_->load_program(program);
-  }
-  const double now = sys::get_time();
-  for (int i = 0; i < n && i < num_params_; ++i) {
-    ParamPriority& record = priorities_.use(i);
-    if (!record.take(now, priority)) {
-      continue;
-    }
-    const float v = program.get_value(i);
-    if (gui_ != nullptr) {
-      gui_->notify_param_change(i, v, priority);
-    }
-    if (midi_mgr_ != nullptr) {
-      midi_mgr_->send_feedback(0, i, v);
-    }
-    if (automate) {
-      call_host(audioMasterAutomate, i, 0, nullptr, v);
-    }
-    if (release) {
-      record.release(priority);
-    }
-  }
-  updateDisplay();
-}
+void Vst2Plugin::host_update_display() { updateDisplay(); }
 
 // ---- Sample rate, suspend, resume ----------------------------------------------
 
 void Vst2Plugin::setSampleRate(float rate) {
   if (!(rate > 0.0f) || !std::isfinite(rate)) {
-    return;  // a host's zero or garbage rate would turn every coefficient into NaN
+    return;
   }
   AudioEffectX::setSampleRate(rate);
-  dsp_->set_sample_rate(rate);
-  dsp_->request_reset();
+  set_sample_rate(rate);
 }
 
 // The combined call retunes the engine exactly as the rate alone does.
@@ -231,14 +74,14 @@ bool Vst2Plugin::setBlockSizeAndSampleRate(int32_t block_size, float sample_rate
 void Vst2Plugin::suspend() {
   chunk_buffer_.clear();
   chunk_buffer_.shrink_to_fit();
-  dsp_->request_reset();
+  request_reset();
 }
 
 void Vst2Plugin::resume() {
   chunk_buffer_.clear();
   chunk_buffer_.shrink_to_fit();
   recompute_automation_threshold();
-  dsp_->request_reset();
+  request_reset();
   if (midi_receiver_ != nullptr) {
     wantEvents(1);
   }
@@ -250,7 +93,7 @@ void Vst2Plugin::recompute_automation_threshold() {
     return;
   }
   std::map<int, int> count_by_priority;
-  for (int i = 0; i < num_params_; ++i) {
+  for (int i = 0; i < get_nbr_params(); ++i) {
     ++count_by_priority[dsp_->use_param(i).get_priority()];
   }
   int total = 0;
@@ -263,46 +106,7 @@ void Vst2Plugin::recompute_automation_threshold() {
   }
 }
 
-// ---- Audio ---------------------------------------------------------------------
-
-void Vst2Plugin::forward_tempo() {
-  HostDspInterface* host_dsp = dsp_->get_host_dsp();
-  if (host_dsp == nullptr) {
-    return;
-  }
-  TempoQuery query;
-  query.wanted = true;
-  host_dsp->get_tempo(query);
-  const float tempo = static_cast<float>(query.tempo);
-  if (!query.error && query.wanted && tempo != last_tempo_) {
-    dsp_->set_tempo(tempo);
-    if (gui_ != nullptr) {
-      set_tempo(tempo);
-    }
-    last_tempo_ = tempo;
-  }
-}
-
-void Vst2Plugin::run_block(float** inputs, float** outputs, int32_t frames, bool adding) {
-  RoundingModeGuard rounding;
-  forward_tempo();
-  if (midi_mgr_ != nullptr) {
-    midi_mgr_->begin_block();
-  }
-  // A block without frames (or buffers) still passes MIDI on: queued output
-  // reaches the host and input is decoded.
-  if (frames > 0 && inputs != nullptr && outputs != nullptr) {
-    if (adding) {
-      dsp_->process_adding(outputs, inputs, frames, 0);
-    } else {
-      dsp_->process_replacing(outputs, inputs, frames, 0);
-    }
-  }
-  if (midi_mgr_ != nullptr) {
-    midi_mgr_->set_time_stamp(0);
-    midi_mgr_->end_block();
-  }
-}
+// ---- Audio and MIDI ------------------------------------------------------------
 
 void Vst2Plugin::process(float** inputs, float** outputs, int32_t frames) { run_block(inputs, outputs, frames, true); }
 
@@ -311,7 +115,7 @@ void Vst2Plugin::processReplacing(float** inputs, float** outputs, int32_t frame
 }
 
 int32_t Vst2Plugin::processEvents(VstEvents* events) {
-  if (midi_mgr_ == nullptr || events == nullptr || !host_midi_comp_->use_input().is_open()) {
+  if (midi_mgr_ == nullptr || events == nullptr || !host_midi_->use_input().is_open()) {
     return 1;
   }
   for (int32_t i = 0; i < events->numEvents; ++i) {
@@ -337,46 +141,24 @@ intptr_t Vst2Plugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
   return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }
 
-int Vst2Plugin::load_setting_file(const std::string& path) {
-  if (midi_mgr_ == nullptr) {
-    return -1;
+// ---- Parameters and programs -------------------------------------------------------
+
+void Vst2Plugin::setParameter(int32_t index, float value) { set_param_from_host(index, value); }
+
+float Vst2Plugin::getParameter(int32_t index) { return get_param(index); }
+
+void Vst2Plugin::setProgram(int32_t program) { select_program(program, true); }
+
+int32_t Vst2Plugin::getChunk(void** data, bool is_preset) {
+  const int32_t size = get_chunk(chunk_buffer_, is_preset);
+  if (size > 0) {
+    *data = chunk_buffer_.data();
   }
-  SettingMgr settings;
-  settings.init(*dsp_);
-  settings.add_client(midi_mgr_.get());
-  return settings.load_file(path);
+  return size;
 }
 
-int Vst2Plugin::save_setting_file(const std::string& path) {
-  if (midi_mgr_ == nullptr) {
-    return -1;
-  }
-  SettingMgr settings;
-  settings.init(*dsp_);
-  settings.add_client(midi_mgr_.get());
-  return settings.save_file(path);
-}
-
-// ---- Parameters --------------------------------------------------------------------
-
-void Vst2Plugin::setParameter(int32_t index, float value) {
-  if (!valid_param(index) || !std::isfinite(value)) {
-    return;
-  }
-  const float norm = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-  set_param(index, norm, 100);
-}
-
-float Vst2Plugin::getParameter(int32_t index) {
-  return valid_param(index) ? dsp_->use_param(index).get_norm() : 0.0f;
-}
-
-int Vst2Plugin::get_host_pin(bool output, int group, int pin) const {
-  const auto& map = output ? output_pin_map_ : input_pin_map_;
-  if (group < 0 || static_cast<size_t>(group) >= map.size() || pin < 0 || pin > 1) {
-    return -1;
-  }
-  return map[static_cast<size_t>(group)][static_cast<size_t>(pin)];
+int32_t Vst2Plugin::setChunk(void* data, int32_t size, bool is_preset) {
+  return set_chunk(data, size, is_preset) ? 1 : 0;
 }
 
 }  // namespace plugcore

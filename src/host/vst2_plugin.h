@@ -1,59 +1,33 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "config/system_lock.h"
 #include "host/audio_effect_x.h"
+#include "host/plugin_core.h"
 #include "midi/settings_vendor_call.h"
-#include "params/param_priority.h"
-#include "params/plugin_cmd_interface.h"
-#include "presets/bank_manager.h"
 
 namespace plugcore {
 
-class DspInterface;
-class GuiInterface;
-class MidiDevSelDispatcher;
-class MidiMgr;
-class MidiReceiverInterface;
 class Vst2MidiDevSelComp;
 
-// The VST 2 face of one instance: answers the host, arbitrates parameter writes,
-// keeps the host bank and routes audio blocks to the engine. It owns the
-// engine and the editor object from construction on, so a construction that
-// fails part way deletes each once.
-class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
+// The VST 2 face of one instance: turns the host's dispatcher calls, its
+// parameter entries and its audio calls into operations of the shared core,
+// and reports the core's automation through the host callback.
+class Vst2Plugin : public AudioEffectX, public PluginCore {
  public:
   Vst2Plugin(Vst2HostCallback host, std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInterface> gui,
              MidiReceiverInterface* midi_receiver, const BankManager& static_bank, int32_t unique_id);
   ~Vst2Plugin() override;
-
-  // Start-up steps run by the entry point, in this order; the second ends
-  // with the current program of the bank in the engine.
-  void init_instance();
-  void set_default_state();
-
-  virtual void set_tempo(double bpm) = 0;
-  virtual std::string get_base_directory() = 0;
-
-  // PluginCmdInterface.
-  bool can_set_param(int index, int priority) override;
-  bool lock_param(int index, int priority) override;
-  void release_param(int index, int priority) override;
-  bool set_param(int index, float norm, int priority) override;
-  bool set_param_automated(int index, float norm, int priority) override;
-  void apply_program(const ProgramSlot& program, int priority, bool release, bool automate) override;
 
   // AudioEffect / AudioEffectX.
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
   void suspend() override;
   void resume() override;
   void setProgram(int32_t program) override;
+  int32_t getProgram() override { return get_current_program(); }
   void setProgramName(const char* name) override;
   void getProgramName(char* name) override;
   void getParameterLabel(int32_t index, char* label) override;
@@ -82,58 +56,19 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   int32_t canDo(const char* text) override;
   bool getParameterProperties(int32_t index, VstParameterProperties* p) override;
 
-  // What the adapters ask of the core.
-  int get_host_pin(bool output, int group, int pin) const;
-  MidiMgr* use_midi_mgr() { return midi_mgr_.get(); }
-  MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_.get(); }
-  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_comp_.get(); }
-  // The setting file of the instance's MIDI settings: status of the setting manager.
-  int load_setting_file(const std::string& path);
-  int save_setting_file(const std::string& path);
-  DspInterface* use_dsp() { return dsp_.get(); }
-  // The host bank's current program as the host would save it.
-  ProgramSlot current_program();
+  Vst2MidiDevSelComp* use_host_midi_comp() { return host_midi_; }
   int get_automation_threshold() const { return automation_threshold_; }
-  void set_setting_key(const std::string& key) { setting_key_ = key; }
-  const std::string& get_setting_key() const { return setting_key_; }
 
  protected:
-  void close_instance();
-  bool valid_param(int32_t index) const { return index >= 0 && index < num_params_; }
-  void run_block(float** inputs, float** outputs, int32_t frames, bool adding);
-  void forward_tempo();
+  void host_automate(int index, float norm) override;
+  void host_update_display() override;
   void recompute_automation_threshold();
-  bool check_program_shape(const ProgramSlot& program) const;
-  // With bank_lock_ held: the bank's current program, brought up to date with
-  // the values in effect; null when there is none.
-  ProgramSlot* update_current_locked();
-  // Makes program current and applies it (priority 200); keep_outgoing first
-  // stores the values in effect into the program left.
-  void select_program(int32_t program, bool keep_outgoing);
 
-  // The host bank is written by the host's thread (chunks, program changes
-  // and names) and the editor's (preset steps); the lock orders those two.
-  // The audio thread never touches the bank: the current program's values
-  // are the parameters themselves, read from them when the bank is saved or
-  // the program is left.
-  sys::Lock bank_lock_;
-  BankManager bank_;
-  ParamPriorityList priorities_;
-  // Declared so that members go in the reverse of the deletion order the
-  // destructor keeps: dispatcher, host MIDI port, MIDI manager, engine, editor.
-  std::unique_ptr<GuiInterface> gui_;
-  std::unique_ptr<DspInterface> dsp_;
-  std::unique_ptr<MidiMgr> midi_mgr_;
-  std::unique_ptr<Vst2MidiDevSelComp> host_midi_comp_;
-  std::unique_ptr<MidiDevSelDispatcher> midi_dispatcher_;
-  MidiReceiverInterface* midi_receiver_;
-  int32_t nbr_inputs_ = 0;
-  int32_t nbr_outputs_ = 0;
+ private:
+  Vst2MidiDevSelComp* host_midi_ = nullptr;  // owned by the core
   int32_t automation_threshold_ = 999999999;
-  float last_tempo_ = 0.0f;
-  std::vector<std::array<int, 2>> input_pin_map_;
-  std::vector<std::array<int, 2>> output_pin_map_;
-  std::string setting_key_;
+  // Keeps the last block handed to the host by getChunk alive until the
+  // next call, suspend or resume.
   std::vector<uint8_t> chunk_buffer_;
 };
 

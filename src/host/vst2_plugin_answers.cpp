@@ -1,4 +1,5 @@
-// The plug-in's answers to the host's questions: texts, pins, properties, canDo.
+// The plug-in's answers to the host's questions: texts, program names, pins,
+// properties, canDo.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,8 @@ constexpr int kEffectNameCapacity = 31;
 constexpr int kProductCapacity = 64;
 constexpr int kPinLabelCapacity = 63;
 constexpr int kShortLabelCapacity = 8;
+constexpr int kCurrentNameCapacity = 23;  // hosts reserve little room for the current program's name
+constexpr int kIndexedNameCapacity = 64;
 
 std::string lower(std::string text) {
   for (char& c : text) {
@@ -95,6 +98,22 @@ bool Vst2Plugin::string2parameter(int32_t index, const char* text) {
     return false;
   }
 }
+
+void Vst2Plugin::setProgramName(const char* name) { set_current_program_name(name); }
+
+void Vst2Plugin::getProgramName(char* name) {
+  copy_text(name, get_program_name(get_current_program()).c_str(), kCurrentNameCapacity);
+}
+
+bool Vst2Plugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
+  if (index < 0 || index >= get_nbr_programs()) {
+    return false;
+  }
+  copy_text(text, get_program_name(index).c_str(), kIndexedNameCapacity);
+  return true;
+}
+
+bool Vst2Plugin::copyProgram(int32_t destination) { return copy_current_program(destination); }
 
 bool Vst2Plugin::getInputProperties(int32_t index, VstPinProperties* properties) {
   return fill_pin(*dsp_, false, index, properties);
