@@ -218,6 +218,40 @@ int MidiMgr::save(basic::ConfKeyMulti& root) {
   return 0;
 }
 
+std::string MidiMgr::map_text() const {
+  std::string text;
+  char index[32];
+  for (const auto& binding : map_.list()) {
+    std::snprintf(index, sizeof(index), "%s%d ", kIdPrefix, binding.second);
+    text += index + key_text(binding.first) + "\n";
+  }
+  return text;
+}
+
+void MidiMgr::load_map_text(const std::string& text) {
+  MidiControlMap loaded;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const int index = parse_prefixed(line.substr(0, blank), kIdPrefix);
+    const int32_t key = parse_key_text(line.substr(blank + 1));
+    if (valid_index(index) && key >= 0) loaded.bind(index, key);
+  }
+  for (int index = 0; index < MidiControlMap::kMaxIndex; ++index) {
+    const int32_t key = loaded.key_of(index);
+    if (key < 0) {
+      map_.unbind(index);
+    } else if (map_.key_of(index) != key) {
+      map_.bind(index, key);
+    }
+  }
+}
+
 int MidiMgr::load(const basic::ConfKeyMulti& root) {
   const int midi_index = root.find_multi("midi");
   if (midi_index < 0) {

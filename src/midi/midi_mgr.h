@@ -92,6 +92,11 @@ class MidiMgr : public MidiReceiverInterface, public MidiControllerSinkInterface
   int save(basic::ConfKeyMulti& root);
   int load(const basic::ConfKeyMulti& root);
   int save_settings(basic::ConfKeyMulti& root) override { return save(root); }
+  // The whole control map as lines "id_<index> <cc_|rpn_|nrpn_><number>", for
+  // formats that keep it in their own state; loading replaces the whole map
+  // and skips lines it does not understand.
+  std::string map_text() const;
+  void load_map_text(const std::string& text);
   int load_settings(const basic::ConfKeyMulti& root) override { return load(root); }
 
   // MidiReceiverInterface: forwarded to the output device; 0 without one.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "midi/midi_controller_key.h"
-#include "midi/vst2_midi_ports.h"
+#include "midi/host_midi_ports.h"
 #include "midi_test_support.h"
 
 using plugcore::make_midi_key;
@@ -17,7 +17,7 @@ class Decoding : public ::testing::Test {
   void send_cc(int channel, int n, int v) { send(0xB0 | channel, n, v); }
   RecordingReceiver receiver_;
   RecordingSink sink_;
-  plugcore::Vst2MidiIn input_{&receiver_, &sink_};
+  plugcore::HostMidiIn input_{&receiver_, &sink_};
 };
 
 }  // namespace
