@@ -70,8 +70,10 @@ test: setup
 	$(MAKE) test-fuzz
 
 install: linux
-	mkdir -p $(HOME)/.vst
+	mkdir -p $(HOME)/.vst $(HOME)/.lv2
 	cp $(LINUX)/vst/Brakmorph.so $(HOME)/.vst/
+	rm -rf $(HOME)/.lv2/Brakmorph.lv2
+	cp -r $(LINUX)/lv2/Brakmorph.lv2 $(HOME)/.lv2/
 
 clean:
 	rm -rf build out

@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb xauth libx11-dev libxtst-dev libpng-dev x11-utils
   ardour lsp-plugins-vst
+  lv2-dev lilv-utils lv2file jalv sordi jackd2
 )
 
 missing=()

@@ -9,17 +9,20 @@
 # the shift found is printed). The take is the input because the runner's Lua
 # bindings offer no file import (only the GUI editor has one); recording the
 # dummy backend's generator is the way a signal gets onto a track here.
+# With --lv2 the host runs the LV2 bundle instead, with the program as the
+# bundle's preset and the parameter set through its control port in natural
+# units; the reference is still the VST 2 plug-in's render.
 # The runner sees the host's shared data through a private folder whose
 # export formats are only the one this test brings: with the host's own
 # format files loaded, about one run in four ends in a heap corruption inside
 # the host's export format list (with any plug-in).
 #
-#   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool wav_tool --work DIR
+#   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool wav_tool --work DIR [--lv2 Brakmorph.lv2]
 #
 # Exit 77 (skipped) when the host is not installed.
 set -euo pipefail
 
-cli="" plugin="" tool="" work=""
+cli="" plugin="" tool="" work="" lv2=""
 runner=/usr/lib/ardour7/luasession
 scanner=/usr/lib/ardour7/ardour-vst-scanner
 host_data=/usr/share/ardour7
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --plugin) plugin=$2; shift 2 ;;
     --tool) tool=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
+    --lv2) lv2=$2; shift 2 ;;
     --runner) runner=$2; shift 2 ;;
     --host-data) host_data=$2; shift 2 ;;
     --scanner) scanner=$2; shift 2 ;;
@@ -48,13 +52,28 @@ program=3
 param=7          # Master Vol
 value=0.3
 plugin_id=$(( (0x56 << 24) | (0x62 << 16) | (0x6D << 8) | 0x78 ))   # 'Vbmx'
-preset_id=9e0f6c1a-2b7d-4c55-8f3e-1d2a4b6c8e01
+plugin_type=LXVST preset_uri=$(printf "VST:%s:%04d" $plugin_id $program) norm=$value
+# How the saved session keeps the parameter.
+saved_param="param-$param=\"0.30000001"
+if [ -n "$lv2" ]; then
+  plugin_id=https://www.velmora-audio.example/plugins/brakmorph
+  plugin_type=LV2 preset_uri=$plugin_id/presets/$program
+  value=0.5         # Master Vol's natural value, a gain; its control port is the eighth
+  norm=$(awk -v v=$value 'BEGIN { printf "%.9g", log(1 + 31.5 * v) / log(64) }')
+  saved_param='symbol="master_vol" value="0.5"'
+fi
+export_preset=9e0f6c1a-2b7d-4c55-8f3e-1d2a4b6c8e01
 
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 mkdir -p "$work/home" "$work/cache" "$work/config/ardour7/export" "$work/vst" "$work/export1" "$work/export2"
 cp "$plugin" "$work/vst/Brakmorph.so"
+if [ -n "$lv2" ]; then
+  mkdir -p "$work/lv2"
+  cp -r "$lv2" "$work/lv2/"
+  export LV2_PATH="$work/lv2"
+fi
 # The host trusts a scan only when the cache is strictly newer (in whole
 # seconds) than the module.
 touch -d "-10 seconds" "$work/vst/Brakmorph.so"
@@ -88,8 +107,8 @@ run_route() {
   echo "\$ ROUTE_MODE=$mode luasession session_route.lua"
   local status=0
   ROUTE_MODE=$mode ROUTE_SESSION_DIR="$work/session" ROUTE_SESSION_NAME=route \
-  ROUTE_EXPORT_DIR="$export_dir" ROUTE_EXPORT_PRESET=$preset_id ROUTE_PLUGIN_ID=$plugin_id \
-  ROUTE_PROGRAM=$program ROUTE_PARAM_INDEX=$param ROUTE_PARAM_VALUE=$value ROUTE_RECORD_SECONDS=1.2 \
+  ROUTE_EXPORT_DIR="$export_dir" ROUTE_EXPORT_PRESET=$export_preset ROUTE_PLUGIN_ID=$plugin_id \
+  ROUTE_PLUGIN_TYPE=$plugin_type ROUTE_PRESET_URI="$preset_uri" ROUTE_PROGRAM=$program ROUTE_PARAM_INDEX=$param ROUTE_PARAM_VALUE=$value ROUTE_RECORD_SECONDS=1.2 \
   LD_LIBRARY_PATH="$host_libs" ARDOUR_DATA_PATH="$work/data" ARDOUR_CONFIG_PATH=/etc/ardour7 \
   ARDOUR_DLL_PATH="$host_libs" VAMP_PATH="$host_libs/vamp" \
     timeout 120 "$runner" "$here/session_route.lua" > "$work/$mode.log" 2>&1 || status=$?
@@ -103,9 +122,9 @@ run_route create "$work/export1"
 run_route reload "$work/export2"
 
 # The saved session holds the plug-in's state with the parameter as set.
-grep -q "param-$param=\"0.30000001" "$work/session/route.ardour" || {
+grep -q "$saved_param" "$work/session/route.ardour" || {
   echo "FAIL: the saved session does not hold param-$param=$value" >&2; exit 1; }
-grep "^ROUTE param" "$work/reload.log" | grep -q " 0.300000$" || {
+grep "^ROUTE param" "$work/reload.log" | grep -q " $(printf %.6f $value)$" || {
   echo "FAIL: the reloaded plug-in does not hold the parameter value" >&2; exit 1; }
 
 single_wav() {
@@ -125,7 +144,7 @@ echo "--- the take joined into the stereo input"
 "$tool" join "${takes[0]}" "${takes[1]}" "$work/input.wav"
 echo "--- brakmorph render of the take, program $program, parameter $param at $value"
 "$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/reference.wav" \
-  --program $program --norm $param=$value
+  --program $program --norm $param=$norm
 "$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/default.wav"
 echo "--- the export matches the render"
 "$tool" compare "$work/reference.wav" "$first" 1e-4 64

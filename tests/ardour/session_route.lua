@@ -17,6 +17,8 @@ local name = os.getenv("ROUTE_SESSION_NAME")
 local export_dir = os.getenv("ROUTE_EXPORT_DIR")
 local export_preset = os.getenv("ROUTE_EXPORT_PRESET")
 local plugin_id = os.getenv("ROUTE_PLUGIN_ID")
+local plugin_type = os.getenv("ROUTE_PLUGIN_TYPE")  -- LXVST or LV2
+local preset_uri = os.getenv("ROUTE_PRESET_URI")
 local program = tonumber(os.getenv("ROUTE_PROGRAM"))
 local param = tonumber(os.getenv("ROUTE_PARAM_INDEX"))
 local value = tonumber(os.getenv("ROUTE_PARAM_VALUE"))
@@ -80,15 +82,16 @@ if mode == "create" then
                                          ARDOUR.TrackMode.Normal, true)
   if tracks:size() ~= 1 then fail("new_audio_track") end
   local track = tracks:front()
-  local plugin = ARDOUR.LuaAPI.new_plugin(Session, plugin_id, ARDOUR.PluginType.LXVST, "")
+  local plugin = ARDOUR.LuaAPI.new_plugin(Session, plugin_id, ARDOUR.PluginType[plugin_type], "")
   if plugin:isnil() then fail("new_plugin found no plug-in " .. plugin_id) end
   if track:add_processor_by_index(plugin, 0, nil, true) ~= 0 then fail("add_processor_by_index") end
   local insert = plugin:to_insert()
   local vst = insert:plugin(0)
   print("ROUTE inserted " .. vst:name())
 
-  -- The host offers the plug-in's own programs as presets "VST:<id>:<index>".
-  local uri = string.format("VST:%s:%04d", plugin_id, program)
+  -- The host offers the plug-in's own programs as presets: "VST:<id>:<index>"
+  -- for VST 2, the bundle's preset URIs for LV2.
+  local uri = preset_uri
   local preset = vst:preset_by_uri(uri)
   if preset == nil or not preset.valid then fail("no preset " .. uri) end
   if not vst:load_preset(preset) then fail("load_preset " .. uri) end

@@ -25,3 +25,24 @@ if(TARGET realtime_tests)
   target_compile_definitions(realtime_tests PRIVATE BRAKMORPH_LV2_BUNDLE="${BRAKMORPH_LV2_BUNDLE}")
   add_dependencies(realtime_tests lv2_bundle)
 endif()
+
+# The bundle in hosts nobody here wrote. Each script exits 77 (skipped) when
+# what it needs is not installed.
+if(TARGET brakmorph AND TARGET raw_signal_tool AND TARGET lv2_ui_probe)
+  set(LV2_WORK ${CMAKE_BINARY_DIR}/integration/lv2)
+  add_test(NAME integration.lv2_bundle
+           COMMAND bash ${LV2_TEST_DIR}/bundle_check.sh --cli $<TARGET_FILE:brakmorph>
+                   --bundle ${BRAKMORPH_LV2_BUNDLE} --tool $<TARGET_FILE:raw_signal_tool> --work ${LV2_WORK}/bundle)
+  add_test(NAME integration.lv2_jalv_editor
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run_under_xvfb.sh bash ${LV2_TEST_DIR}/jalv_editor.sh
+                   --cli $<TARGET_FILE:brakmorph> --bundle ${BRAKMORPH_LV2_BUNDLE}
+                   --probe $<TARGET_FILE:lv2_ui_probe> --work ${LV2_WORK}/jalv)
+  add_test(NAME integration.ardour_session_lv2
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ardour/run_session_route.sh
+                   --cli $<TARGET_FILE:brakmorph> --plugin $<TARGET_FILE:Brakmorph> --lv2 ${BRAKMORPH_LV2_BUNDLE}
+                   --tool $<TARGET_FILE:ardour_wav_tool> --work ${LV2_WORK}/ardour_session)
+  set_tests_properties(integration.lv2_bundle integration.lv2_jalv_editor integration.ardour_session_lv2
+                       PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 240)
+  # One session runner of the host at a time.
+  set_tests_properties(integration.ardour_session integration.ardour_session_lv2 PROPERTIES RESOURCE_LOCK ardour_session)
+endif()

@@ -6,6 +6,7 @@
 //   lv2_ui_probe grab ID OUT.png
 //   lv2_ui_probe compare REFERENCE.png OTHER.png MAX_CHANNEL_DIFFERENCE MAX_PIXELS
 //   lv2_ui_probe drag ID X Y DX DY                  press at (X, Y) of the window, move, release
+//   lv2_ui_probe point ID X Y                       the pointer to (X, Y) of the window
 //   lv2_ui_probe keys KEY...                        e.g. ctrl+s, Return, or text:/tmp/state
 //
 // compare exits 1 when the sizes differ or more than MAX_PIXELS pixels differ
@@ -198,6 +199,12 @@ int main(int argc, char** argv) {
     if (command == "compare" && argc == 6) return compare(argv[2], argv[3], std::atoi(argv[4]), std::atol(argv[5]));
     if (command == "drag" && argc == 7) {
       return drag(window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    }
+    if (command == "point" && argc == 5) {
+      Display* display = open_display();
+      move_to(display, window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+      XCloseDisplay(display);
+      return 0;
     }
     if (command == "keys" && argc >= 3) return keys(argc - 2, argv + 2);
     std::fprintf(stderr, "usage: see the head of lv2_ui_probe.cpp\n");
