@@ -36,10 +36,11 @@ asan:
 	cmake --build $(ASAN) -j$(JOBS)
 
 # ThreadSanitizer: the host and the plug-ins, for the threaded checks of
-# validate, the MIDI thread tests and the plug-in core's writer threads.
+# validate, the MIDI thread tests, the plug-in core's writer threads and the
+# LV2 instance's threads.
 tsan:
 	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DBRAKMORPH_SANITIZE=thread -DCMAKE_CXX_FLAGS=-O1 -DBUILD_TESTING=OFF
-	cmake --build $(TSAN) -j$(JOBS) --target brakmorph Brakmorph ValidateFaulty midi_thread_tests plugin_thread_tests
+	cmake --build $(TSAN) -j$(JOBS) --target brakmorph Brakmorph ValidateFaulty midi_thread_tests plugin_thread_tests lv2_tests
 
 fuzz:
 	cmake -S fuzz -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
@@ -59,6 +60,7 @@ test-tsan: tsan
 	bash tests/validate/tsan_validate.sh $(TSAN)
 	TSAN_OPTIONS=halt_on_error=1 $(TSAN)/midi_thread_tests --gtest_brief=1
 	TSAN_OPTIONS=halt_on_error=1 $(TSAN)/plugin_thread_tests --gtest_brief=1
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN)/lv2_tests --gtest_brief=1
 
 test-fuzz: fuzz
 	bash fuzz/run_fuzzers.sh $(FUZZ) 30

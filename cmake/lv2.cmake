@@ -34,6 +34,6 @@ add_custom_command(
   COMMENT "Describing the LV2 bundle")
 add_custom_target(lv2_bundle ALL DEPENDS ${BRAKMORPH_LV2_TTL} BrakmorphLv2)
 
-if(BUILD_TESTING AND EXISTS ${CMAKE_SOURCE_DIR}/tests/lv2/lv2_tests.cmake)
+if((BUILD_TESTING OR BRAKMORPH_SANITIZE STREQUAL "thread") AND EXISTS ${CMAKE_SOURCE_DIR}/tests/lv2/lv2_tests.cmake)
   include(${CMAKE_SOURCE_DIR}/tests/lv2/lv2_tests.cmake)
 endif()

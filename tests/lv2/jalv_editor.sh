@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor UI in a host nobody here wrote: jalv (its GTK front end, on a
 # private JACK server with the dummy driver) opens the bundle's X11 UI on the
-# virtual X server this script runs on. The editor inside jalv's window must
-# look as the VST 2 editor's snapshot does; a drag on the Master Vol knob
+# virtual X server this script runs on, with the Master Vol port set by jalv.
+# The editor inside jalv's window must look as the VST 2 editor's snapshot
+# with that value does (the editor follows the host); a drag on the knob
 # must change the value jalv holds for that port, which jalv's own "Save
 # State" writes out, and that value must be the plug-in's own (its saved
 # bank shows it in dB). Run it under run_under_xvfb.sh.
@@ -48,18 +49,18 @@ fail() { echo "FAIL: $*" >&2; echo "--- jalv's output"; cat "$work/jalv.log" >&2
 jackd --no-realtime -d dummy -r 48000 -p 1024 > "$work/jackd.log" 2>&1 &
 jack_pid=$!
 sleep 1
-stdbuf -oL jalv.gtk3 "$uri" > "$work/jalv.log" 2>&1 &
+before=0.25  # Master Vol, a gain, as jalv sets its port
+stdbuf -oL jalv.gtk3 -c master_vol=$before "$uri" > "$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 echo "--- the editor opens inside jalv's window"
 editor=$("$probe" find Brakmorph 609 282 20) || fail "no editor window"
 sleep 1  # a few idle calls paint it
 "$probe" grab "$editor" "$work/lv2-editor.png"
-"$cli" snapshot --out "$work/vst2-editor.png" > /dev/null
+norm=$(awk -v v=$before 'BEGIN { printf "%.9g", log(1 + 31.5 * v) / log(64) }')
+"$cli" snapshot --norm 7=$norm --out "$work/vst2-editor.png" > /dev/null
 "$probe" compare "$work/vst2-editor.png" "$work/lv2-editor.png" 0 0 || fail "the editor differs from the VST 2 editor"
 
-before=$(sed -n 's/^master_vol = //p' "$work/jalv.log")
-[ -n "$before" ] || fail "jalv did not print its value of master_vol"
 echo "--- a drag on the Master Vol knob (jalv holds $before)"
 "$probe" drag "$editor" 94 22 0 -24
 sleep 1  # jalv's idle hands the editor's change to its port

@@ -11,11 +11,21 @@ endif()
 # plug-in object behind the handle.
 file(GLOB LV2_LAYER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/lv2/*.cpp
      ${CMAKE_SOURCE_DIR}/src/host/lv2/${BRAKMORPH_PLATFORM}/*.cpp)
-add_executable(lv2_tests ${LV2_TEST_DIR}/lv2_plugin_test.cpp ${LV2_TEST_DIR}/lv2_test_host.cpp ${LV2_LAYER_SOURCES})
+# The thread test also builds alone in the ThreadSanitizer tree (make test-tsan).
+find_package(GTest REQUIRED)
+include(GoogleTest)
+set(LV2_UNIT_TESTS ${LV2_TEST_DIR}/lv2_plugin_test.cpp ${LV2_TEST_DIR}/lv2_threads_test.cpp)
+if(BRAKMORPH_SANITIZE STREQUAL "thread")
+  set(LV2_UNIT_TESTS ${LV2_TEST_DIR}/lv2_threads_test.cpp)
+endif()
+add_executable(lv2_tests ${LV2_UNIT_TESTS} ${LV2_TEST_DIR}/lv2_test_host.cpp ${LV2_LAYER_SOURCES})
 target_include_directories(lv2_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${LV2_INCLUDE_DIR})
 target_link_libraries(lv2_tests PRIVATE brakmorph_core brakmorph_resources GTest::gtest GTest::gtest_main pthread)
 target_compile_definitions(lv2_tests PRIVATE BRAKMORPH_LV2_BUNDLE="${BRAKMORPH_LV2_BUNDLE}")
 add_dependencies(lv2_tests lv2_bundle)
+if(NOT BUILD_TESTING)
+  return()
+endif()
 gtest_discover_tests(lv2_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 # The built module in the real-time check.
