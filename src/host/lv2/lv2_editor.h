@@ -33,6 +33,10 @@ class Lv2Editor {
   // The host's idle call: reports to the host, the tempo, then the window's events and timers.
   void idle();
 
+  // The instance goes before its UI (a host that frees them in that order):
+  // the window closes now and the UI does nothing more.
+  void instance_closing() { close(); }
+
   bool can_resize_host() const { return resize_ != nullptr && resize_->ui_resize != nullptr; }
   // 0 when the host took the size.
   int resize_host(int width, int height);

@@ -9,6 +9,7 @@
 
 #include "host/dsp_interface.h"
 #include "host/gui_interface.h"
+#include "host/lv2/lv2_editor.h"
 #include "host/lv2/lv2_midi_out.h"
 #include "host/lv2/lv2_uris.h"
 #include "midi/host_midi_dev_sel_comp.h"
@@ -48,7 +49,11 @@ Lv2Plugin::Lv2Plugin(std::unique_ptr<DspInterface> dsp, std::unique_ptr<GuiInter
   }
 }
 
-Lv2Plugin::~Lv2Plugin() = default;
+Lv2Plugin::~Lv2Plugin() {
+  if (Lv2Editor* editor = use_editor()) {
+    editor->instance_closing();
+  }
+}
 
 void Lv2Plugin::prepare_ports() {
   layout_ = std::make_unique<Lv2PortLayout>(*dsp_);
