@@ -111,7 +111,7 @@ run_route() {
   ROUTE_PLUGIN_TYPE=$plugin_type ROUTE_PRESET_URI="$preset_uri" ROUTE_PROGRAM=$program ROUTE_PARAM_INDEX=$param ROUTE_PARAM_VALUE=$value ROUTE_RECORD_SECONDS=1.2 \
   LD_LIBRARY_PATH="$host_libs" ARDOUR_DATA_PATH="$work/data" ARDOUR_CONFIG_PATH=/etc/ardour7 \
   ARDOUR_DLL_PATH="$host_libs" VAMP_PATH="$host_libs/vamp" \
-    timeout 120 "$runner" "$here/session_route.lua" > "$work/$mode.log" 2>&1 || status=$?
+    timeout ${ROUTE_TIMEOUT:-120} "$runner" "$here/session_route.lua" > "$work/$mode.log" 2>&1 || status=$?
   grep -v "Ignored format" "$work/$mode.log" || true
   if [ "$status" -ne 0 ] || ! grep -q "^ROUTE done" "$work/$mode.log"; then
     echo "FAIL: the $mode run did not finish (status $status)" >&2

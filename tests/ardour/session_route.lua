@@ -127,5 +127,9 @@ else
   export_master(take_length(track), "second")
 end
 print("ROUTE done")
+-- The tracks, inserts and plug-ins the blocks above held go before the
+-- session closes: released later, when the runner tears its Lua state down,
+-- they would free the session's objects a second time.
+collectgarbage("collect")
 close_session()
 quit()
