@@ -159,6 +159,8 @@ void GuiMaster::build_splits(EditorTrees& trees) {
     fader.set_orientation(false);
     fader.set_travel_length(kSkinFaderTravel);
     fader.set_cap(slot("fd_09", anchor(kSkinFaderCap)));
+    fader.set_cap_grab(Rect{kSkinSplitCapGrab.left, kSkinSplitCapGrab.top, kSkinSplitCapGrab.right,
+                            kSkinSplitCapGrab.bottom});
     fader.set_background(slot("fd_09_s", anchor(kSkinFaderTrack)));
     fader.set_secondary_factor(0.03125f);
     fader.set_spin_speed(1.0);

@@ -206,6 +206,9 @@ void Vst2Plugin::setProgram(int32_t program) {
   cur_program_ = program;
   const ProgramSlot slot = bank_.use_program(program);  // apply_program copies into the same slot
   apply_program(slot, 200, true, false);
+  if (gui_ != nullptr) {
+    gui_->notify_program_change(program);
+  }
 }
 
 bool Vst2Plugin::check_program_shape(const ProgramSlot& program) const {

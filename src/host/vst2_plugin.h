@@ -84,6 +84,8 @@ class Vst2Plugin : public AudioEffectX, public PluginCmdInterface {
   int load_setting_file(const std::string& path);
   int save_setting_file(const std::string& path);
   DspInterface* use_dsp() { return dsp_; }
+  // The whole name of the host's current program (effGetProgramName cuts it).
+  std::string get_current_program_name() const;
   BankManager& use_bank() { return bank_; }
   int get_automation_threshold() const { return automation_threshold_; }
   void set_setting_key(const std::string& key) { setting_key_ = key; }

@@ -49,6 +49,13 @@ bool fill_pin(DspInterface& dsp, bool output, int32_t index, VstPinProperties* p
 
 }  // namespace
 
+std::string Vst2Plugin::get_current_program_name() const {
+  if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
+    return std::string();
+  }
+  return bank_.use_program(cur_program_).get_name();
+}
+
 void Vst2Plugin::getProgramName(char* name) {
   if (cur_program_ < 0 || cur_program_ >= bank_.get_nbr_programs()) {
     copy_text(name, "", kParamTextCapacity);
