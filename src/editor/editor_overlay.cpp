@@ -120,6 +120,8 @@ void EditorOverlay::on_value(int index, double value, bool by_user) {
     label = label_rect(index, value);
     invalidate(label);
   }
+  // While a value is typed the readout stays with the parameter typed into.
+  if (editing_ >= 0 && index != editing_) return;
   if (by_user) {
     show(index);
     if (hovered_ == index) {
@@ -136,6 +138,7 @@ void EditorOverlay::pointer_at(guikit::Point point) {
   int index = index_at(point);
   if (index < 0 && shown_ >= 0 && readout_.get_rect().contains(point.x, point.y)) index = shown_;
   hovered_ = index;
+  if (editing_ >= 0) return;
   if (index >= 0) {
     if (index != shown_) show(index);
     stop_linger();
@@ -271,6 +274,11 @@ void EditorOverlay::stop_linger() {
 }
 
 void EditorOverlay::start_edit(int index) {
+  // An edit already open is taken, as a click beside it would take it.
+  if (editing_ >= 0) {
+    guikit::TextInputStop accept(true);
+    send_up(accept);
+  }
   stop_linger();
   show(index);
   // The line editor lies over the readout's value, the parameter's name left

@@ -274,6 +274,25 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversion) {
   window->line_editor().type("7000");
   window->line_editor().stop(false);
   EXPECT_EQ(norm(kToneFreq), before);
+
+  // Ctrl+click on another control while typing: the text typed is taken, the
+  // other parameter's edit opens; meanwhile the readout stays with the first.
+  window->click_at(at(kToneFreq).x, at(kToneFreq).y);
+  window->button_up();  // a plain click: no editor
+  ASSERT_FALSE(window->line_editor().is_active());
+  hover(kToneFreq);
+  window->button_down(guikit::kButtonLeft, guikit::kModControl);
+  window->button_up();
+  window->line_editor().type("3000");
+  hover(kDriveB1);
+  EXPECT_EQ(overlay().get_readout_index(), kToneFreq);
+  window->button_down(guikit::kButtonLeft, guikit::kModControl);
+  window->button_up();
+  EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kToneFreq)), "3000");
+  ASSERT_TRUE(window->line_editor().is_active());
+  EXPECT_EQ(window->line_editor().get_text(), trimmed(param_text(effect, effGetParamDisplay, kDriveB1)));
+  EXPECT_EQ(overlay().get_readout_index(), kDriveB1);
+  window->line_editor().stop(false);
 }
 
 TEST_F(EditorGestures, ASplitCapIsGrabbedAroundItsPicture) {
