@@ -168,7 +168,11 @@ void GuiMaster::build_splits(EditorTrees& trees) {
     listener.set_splits(all);
     listener.set_band_display(this);
     gui_.bind(kFirstSplitParam + k, fader, listener);
-    place(group, fader, offset_in(group, kSplitPosition[k]), kSplitBox);
+  }
+  // From the bottom slider up: a cap's grab area reaches over the lowest row of
+  // the track above it, and there the cap comes first.
+  for (int k = kNbrSplits - 1; k >= 0; --k) {
+    place(group, splits_[static_cast<size_t>(k)], offset_in(group, kSplitPosition[k]), kSplitBox);
   }
 }
 

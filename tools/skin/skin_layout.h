@@ -175,8 +175,10 @@ constexpr int kSplitLabelPadding = 3;
 constexpr int kSplitLabelGap = 3;     // between the cap picture and the plate
 constexpr int kSplitLabelTextTop = -1;
 // Where a press grabs a split slider's cap, relative to the slider's position and
-// moved with the cap: 15 x 13 pixels around the 9 x 7 cap picture.
-constexpr Box kSplitCapGrab = {-7, -6, 8, 7};
+// moved with the cap: 15 x 13 pixels around the 9 x 7 cap picture, reaching
+// higher than lower so that the bottom slider's stays inside the strip (the
+// top row lies on the track above, where the editor lets the cap come first).
+constexpr Box kSplitCapGrab = {-7, -7, 8, 6};
 
 // The current program: number and name in "font_04" on the info panel's display window.
 constexpr Box kProgramDisplay = {kInfoLeft + 8, kInfoTop + 6, kInfoLeft + 245, kInfoTop + 24};
