@@ -142,7 +142,7 @@ void EditorOverlay::pointer_at(guikit::Point point) {
   if (index >= 0) {
     if (index != shown_) show(index);
     stop_linger();
-  } else if (shown_ >= 0 && editing_ < 0) {
+  } else if (shown_ >= 0) {
     linger();
   }
 }
