@@ -1,6 +1,10 @@
 // brakmorph snapshot: the editor opened in a real parent window the way a
-// host opens it, idled for a while so it paints, grabbed into a PNG.
+// host opens it, idled for a while so it paints, grabbed into a PNG; with
+// --drag, grabbed while the user's pointer holds a control it dragged.
+#include <algorithm>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 #include "cli/command_args.h"
 #include "cli/command_common.h"
@@ -13,13 +17,54 @@ namespace plugcore {
 namespace {
 
 constexpr int kIdlePeriodMs = 20;
+// A drag moves the pointer in steps this long, each followed by an idle.
+constexpr int kDragStepPixels = 4;
+
+// Press at (x, y) in the editor and move dy pixels (negative: upwards).
+struct Drag {
+  bool wanted = false;
+  int x = 0;
+  int y = 0;
+  int dy = 0;
+};
 
 struct SnapshotOptions {
   std::string plugin_path = default_plugin_path();
   std::string out_path;
   ParamSettings settings;
   double idle_seconds = 0.3;
+  Drag drag;
 };
+
+Drag parse_drag(const std::string& text) {
+  std::istringstream in(text);
+  std::string x, y, dy;
+  if (!std::getline(in, x, ',') || !std::getline(in, y, ',') || !std::getline(in, dy) || !in.eof()) {
+    throw basic::UsageError("snapshot: --drag wants X,Y,DY, for example 35,72,-40");
+  }
+  Drag drag;
+  drag.wanted = true;
+  drag.x = basic::parse_int(x, "--drag", 0, 8191);
+  drag.y = basic::parse_int(y, "--drag", 0, 8191);
+  drag.dy = basic::parse_int(dy, "--drag", -8191, 8191);
+  return drag;
+}
+
+// The user's hand on the editor: down at the point, then the movement in steps
+// the editor sees one by one.
+void drag_in(EditorSession& editor, EditorParentInterface& parent, const Drag& drag) {
+  if (!parent.move_pointer_to(drag.x, drag.y)) throw std::runtime_error("the desktop takes no pointer input");
+  editor.run_for(0.06, kIdlePeriodMs);
+  parent.press_left(true);
+  editor.run_for(0.06, kIdlePeriodMs);
+  for (int moved = 0; moved != drag.dy;) {
+    const int left = drag.dy - moved;
+    const int step = left > 0 ? std::min(kDragStepPixels, left) : std::max(-kDragStepPixels, left);
+    parent.move_pointer_by(0, step);
+    moved += step;
+    editor.run_for(0.03, kIdlePeriodMs);
+  }
+}
 
 SnapshotOptions parse(basic::ArgReader& args) {
   SnapshotOptions options;
@@ -33,6 +78,8 @@ SnapshotOptions parse(basic::ArgReader& args) {
       options.out_path = args.value(option);
     } else if (option == "--idle") {
       options.idle_seconds = basic::parse_double(args.value(option), option, 0.02, 60.0);
+    } else if (option == "--drag") {
+      options.drag = parse_drag(args.value(option));
     } else {
       throw basic::UsageError("snapshot: unknown option " + option);
     }
@@ -61,7 +108,15 @@ int run_snapshot(basic::ArgReader& args) {
       parent->resize(open_size.width, open_size.height);
       editor.run_for(options.idle_seconds, kIdlePeriodMs);
     }
+    if (options.drag.wanted) {
+      drag_in(editor, *parent, options.drag);
+      editor.run_for(options.idle_seconds, kIdlePeriodMs);
+    }
     image = parent->grab();
+    if (options.drag.wanted) {
+      parent->press_left(false);
+      editor.run_for(0.06, kIdlePeriodMs);
+    }
   }
   write_png(options.out_path, image);
   std::cout << options.out_path << ": " << image.width << "x" << image.height << " editor snapshot\n";

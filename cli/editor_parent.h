@@ -32,6 +32,12 @@ class EditorParentInterface {
   virtual int child_count() = 0;
   // The window's contents as shown, the editor's included.
   virtual PixelImage grab() = 0;
+  // The user's pointer through the desktop's input, as a hand would move it: to
+  // a point of the window, by a movement, the left button down or up. False
+  // when the desktop refuses.
+  virtual bool move_pointer_to(int x, int y) = 0;
+  virtual bool move_pointer_by(int dx, int dy) = 0;
+  virtual bool press_left(bool down) = 0;
 };
 
 // Why no parent window can be made here ("DISPLAY is not set"); empty when one can.

@@ -112,12 +112,15 @@ const HelpEntry kHelp[] = {
      "plug-in.\n"},
     {"snapshot",
      "usage: brakmorph snapshot --out FILE.png [--plugin P] [--program N] [--set NAME=TEXT]...\n"
-     "                          [--norm INDEX=VALUE]... [--idle SECONDS]\n"
+     "                          [--norm INDEX=VALUE]... [--idle SECONDS] [--drag X,Y,DY]\n"
      "\n"
      "Applies the settings, asks the editor for its size, makes a window of that\n"
      "size as the editor's parent, opens the editor in it, idles it every 20 ms\n"
      "for --idle seconds (default 0.3) so it paints, grabs the window and writes\n"
-     "an RGB PNG. Needs a desktop (DISPLAY; xvfb-run works).\n"},
+     "an RGB PNG. Needs a desktop (DISPLAY; xvfb-run works).\n"
+     "  --drag X,Y,DY  before the grab, the pointer presses at editor pixel (X, Y)\n"
+     "                 and moves DY pixels down (negative: up) through the desktop's\n"
+     "                 input; the grab shows the control while it is held\n"},
     {"edit",
      "usage: brakmorph edit [--plugin P] [--in IN.wav] [--program N] [--set NAME=TEXT]...\n"
      "                      [--norm INDEX=VALUE]... [--seconds S]\n"

@@ -131,6 +131,12 @@ intptr_t VST2_CALL host_callback(AEffect* effect, int32_t opcode, int32_t index,
     case audioMasterAutomate:
       ++context.automate_calls;
       return 0;
+    case audioMasterBeginEdit:
+      ++context.begin_edit_calls;
+      return 1;
+    case audioMasterEndEdit:
+      ++context.end_edit_calls;
+      return 1;
     case audioMasterProcessEvents: {
       const auto* events = static_cast<const VstEvents*>(ptr);
       for (int32_t i = 0; events != nullptr && i < events->numEvents; ++i) {

@@ -20,6 +20,8 @@ struct HostCallbackContext {
   int32_t connected_outputs = 2;
   double sample_pos = 0.0;
   int32_t automate_calls = 0;     // audioMasterAutomate calls seen
+  int32_t begin_edit_calls = 0;   // audioMasterBeginEdit and audioMasterEndEdit calls seen
+  int32_t end_edit_calls = 0;
   int32_t midi_events_received = 0;  // MIDI events the plug-in handed over (audioMasterProcessEvents)
   VstTimeInfo time_info{};        // storage handed out by audioMasterGetTime
 };

@@ -20,7 +20,7 @@ file(GLOB CLI_SOURCES CONFIGURE_DEPENDS ${BRAKMORPH_CLI_ROOT}/cli/*.cpp
 list(REMOVE_ITEM CLI_SOURCES ${BRAKMORPH_CLI_ROOT}/cli/cli_main.cpp)
 
 # The editor commands: an X window as the editor's parent, grabs saved as PNG.
-pkg_check_modules(CLI_X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(CLI_X11 REQUIRED IMPORTED_TARGET x11 xtst)
 pkg_check_modules(CLI_PNG REQUIRED IMPORTED_TARGET libpng)
 
 add_library(brakmorph_cli STATIC ${CLI_SOURCES})

@@ -3,6 +3,7 @@
 // makes its window a child of this one by id).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -150,7 +151,36 @@ class EditorParentX11 : public EditorParentInterface {
     return out;
   }
 
+  bool move_pointer_to(int x, int y) override {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    if (!has_xtest() || !XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rx, &ry, &child))
+      return false;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rx, ry, CurrentTime);
+    XSync(display_, False);
+    return true;
+  }
+
+  bool move_pointer_by(int dx, int dy) override {
+    if (!has_xtest()) return false;
+    XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+    XSync(display_, False);
+    return true;
+  }
+
+  bool press_left(bool down) override {
+    if (!has_xtest()) return false;
+    XTestFakeButtonEvent(display_, Button1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+    return true;
+  }
+
  private:
+  bool has_xtest() {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XTestQueryExtension(display_, &event, &error, &major, &minor) != 0;
+  }
+
   // Pixels can be read only from a viewable window: wait for the map.
   void wait_until_mapped() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);

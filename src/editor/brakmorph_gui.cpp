@@ -13,7 +13,7 @@
 #include "skin/skin_anchors.h"
 
 BrakmorphGui::BrakmorphGui()
-    : meta_(kNbrParams), master_(*this), presets_(*this), web_(*this), follower_(kNbrParams, *this) {}
+    : overlay_(*this), meta_(kNbrParams), master_(*this), presets_(*this), web_(*this), follower_(kNbrParams, *this) {}
 
 BrakmorphGui::~BrakmorphGui() {
   follower_.stop();
@@ -53,6 +53,7 @@ void BrakmorphGui::build() {
   // Every bound control shows marker 0 (none), 1 or 2 beside it.
   markers_ = {guikit::Picture(), pictures_.slot("tl_01_0", guikit::Point{kSkinMarker.anchor_x, kSkinMarker.anchor_y}),
               pictures_.slot("tl_01_1", guikit::Point{kSkinMarker.anchor_x, kSkinMarker.anchor_y})};
+  overlay_.set_font(pictures_.get_font("font_03"));
   trees_.build(pictures_);
   master_.build(trees_);
   presets_.build(trees_);
@@ -69,6 +70,7 @@ void BrakmorphGui::bind(int index, guikit::ControlInterface& control, plugcore::
   control.set_listener(&listener);
   control.set_markers(markers_);
   meta_[static_cast<size_t>(index)] = MetaControl{&control, &listener};
+  overlay_.watch(index, control);
 }
 
 guikit::ControlInterface* BrakmorphGui::get_bound_control(int index) const {
@@ -96,6 +98,39 @@ void BrakmorphGui::follow_param(int index, float norm, int priority) {
   if (control != nullptr) control->set_value(norm, priority);
 }
 
+void BrakmorphGui::notify_program_change(int index) {
+  host_program_.store(index, std::memory_order_relaxed);
+  if (built_ && open_.load(std::memory_order_acquire) &&
+      current_thread_token() == editor_thread_.load(std::memory_order_relaxed)) {
+    presets_.show_program(index);
+  } else {
+    host_program_pending_.store(true, std::memory_order_release);
+  }
+}
+
+void BrakmorphGui::follow_tick() {
+  if (host_program_pending_.exchange(false, std::memory_order_acquire)) {
+    presets_.show_program(host_program_.load(std::memory_order_relaxed));
+  }
+  presets_.follow_program_name();
+}
+
+guikit::UiStyle BrakmorphGui::ui_style() const {
+  guikit::UiStyle style;
+  style.font = pictures_.get_font("font_03");
+  style.face = kSkinUiFace;
+  style.text = kSkinUiText;
+  style.grey_text = kSkinUiGreyText;
+  style.hover = kSkinUiHover;
+  style.hover_text = kSkinUiHoverText;
+  style.edge_light = kSkinUiEdgeLight;
+  style.edge_dark = kSkinUiEdgeDark;
+  style.field = kSkinUiField;
+  style.selection = kSkinUiSelection;
+  style.selected_text = kSkinUiSelectedText;
+  return style;
+}
+
 void BrakmorphGui::refresh_all() {
   for (const MetaControl& m : meta_) {
     if (m.listener != nullptr) m.listener->refresh();
@@ -107,6 +142,7 @@ void BrakmorphGui::set_window(guikit::WindowInterface* window) {
     follower_.stop();
     window_->set_roots(nullptr, nullptr);
     trees_.set_parent(nullptr);
+    overlay_.set_window(nullptr);
   }
   window_ = window;
   if (window_ != nullptr) {
@@ -129,7 +165,10 @@ int BrakmorphGui::open_window(void* parent) {
   window_->set_can_resize(can_resize);
   window_->set_editor_size(guikit::Size{kWidth, kHeight});
   trees_.set_parent(window_);
-  window_->set_roots(&trees_.background_root(), &trees_.control_root());
+  window_->set_roots(&trees_.background_root(), &overlay_);
+  window_->set_ui_style(ui_style());
+  overlay_.reset();
+  overlay_.set_window(window_);
 
   editor_thread_.store(current_thread_token(), std::memory_order_relaxed);
   open_.store(true, std::memory_order_release);
@@ -145,6 +184,9 @@ int BrakmorphGui::open_window(void* parent) {
     web_.init();
     panels_started_ = true;
   }
+  // A program the host chose while the window was closed shows now.
+  const bool chosen = host_program_pending_.exchange(false, std::memory_order_acquire);
+  presets_.show_program(chosen ? host_program_.load(std::memory_order_relaxed) : presets_.get_current_program());
   if (engine_ != nullptr) {
     engine_->set_metering(true);
     engine_->set_clip_detection(true);
@@ -161,6 +203,7 @@ int BrakmorphGui::open_window(void* parent) {
 void BrakmorphGui::close_window() {
   presets_.deinit();
   follower_.stop();
+  overlay_.reset();
   open_.store(false, std::memory_order_release);
   if (engine_ != nullptr) {
     engine_->set_metering(false);

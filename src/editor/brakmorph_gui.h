@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/editor_overlay.h"
 #include "editor/editor_trees.h"
 #include "editor/gui_master.h"
 #include "editor/gui_presets.h"
@@ -12,6 +13,7 @@
 #include "editor/param_control_finder_interface.h"
 #include "editor/param_follower.h"
 #include "editor/skin_pictures.h"
+#include "guikit/ui_style.h"
 #include "host/gui_interface.h"
 
 class BrakmorphDsp;
@@ -55,6 +57,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
   plugcore::DspInterface* get_dsp() override { return dsp_; }
   void set_dsp(plugcore::DspInterface* dsp) override;
   void notify_param_change(int index, float norm, int priority) override;
+  void notify_program_change(int index) override;
   void set_window(guikit::WindowInterface* window) override;
   void get_size(int& width, int& height) override;
   void get_resizable_size(int& width, int& height) override;
@@ -78,6 +81,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
   bool is_window_open() const { return open_.load(std::memory_order_acquire); }
   float get_tempo() const { return tempo_; }
   EditorTrees& use_trees() { return trees_; }
+  EditorOverlay& use_overlay() { return overlay_; }
   GuiMaster& use_master() { return master_; }
   GuiPresets& use_presets() { return presets_; }
   GuiWeb& use_web() { return web_; }
@@ -92,6 +96,9 @@ class BrakmorphGui : public plugcore::GuiInterface,
   void build();
   void refresh_all();
   void follow_param(int index, float norm, int priority) override;
+  void follow_tick() override;
+  // The look the editor gives the window's menus and line editor.
+  guikit::UiStyle ui_style() const;
 
   // Destroyed last: every listener below holds it.
   std::unique_ptr<plugcore::HostGuiInterface> host_gui_;
@@ -100,6 +107,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
   guikit::WindowInterface* window_ = nullptr;
   SkinPictures pictures_;
   EditorTrees trees_;
+  EditorOverlay overlay_;
   std::vector<MetaControl> meta_;
   std::vector<guikit::Picture> markers_;
   GuiMaster master_;
@@ -108,6 +116,9 @@ class BrakmorphGui : public plugcore::GuiInterface,
   ParamFollower follower_;
   std::atomic<bool> open_{false};
   std::atomic<uint64_t> editor_thread_{0};
+  // The host's program choice, waiting for the editor thread when made elsewhere.
+  std::atomic<int> host_program_{0};
+  std::atomic<bool> host_program_pending_{false};
   float tempo_ = 0.0f;
   bool built_ = false;
   bool panels_started_ = false;

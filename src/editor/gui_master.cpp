@@ -159,6 +159,8 @@ void GuiMaster::build_splits(EditorTrees& trees) {
     fader.set_orientation(false);
     fader.set_travel_length(kSkinFaderTravel);
     fader.set_cap(slot("fd_09", anchor(kSkinFaderCap)));
+    fader.set_cap_grab(Rect{kSkinSplitCapGrab.left, kSkinSplitCapGrab.top, kSkinSplitCapGrab.right,
+                            kSkinSplitCapGrab.bottom});
     fader.set_background(slot("fd_09_s", anchor(kSkinFaderTrack)));
     fader.set_secondary_factor(0.03125f);
     fader.set_spin_speed(1.0);
@@ -166,7 +168,11 @@ void GuiMaster::build_splits(EditorTrees& trees) {
     listener.set_splits(all);
     listener.set_band_display(this);
     gui_.bind(kFirstSplitParam + k, fader, listener);
-    place(group, fader, offset_in(group, kSplitPosition[k]), kSplitBox);
+  }
+  // From the bottom slider up: a cap's grab area reaches over the lowest row of
+  // the track above it, and there the cap comes first.
+  for (int k = kNbrSplits - 1; k >= 0; --k) {
+    place(group, splits_[static_cast<size_t>(k)], offset_in(group, kSplitPosition[k]), kSplitBox);
   }
 }
 

@@ -61,7 +61,33 @@ int GuiPresets::init() {
     const std::string path = host_gui->get_setting_path();
     if (!path.empty()) manager_.set_bank_directory(path);
   }
+  // After the manager's own listeners: the selection is made when this one hears the press.
+  for (int i = 0; i < n; ++i) buttons_[static_cast<size_t>(i)].push_back_listener(&press_listener_);
+  show_program(current_program_);
   return status;
+}
+
+void GuiPresets::PressListener::on_event(int32_t code, int32_t) {
+  const int selected = panel_.manager_.use_hub().get_current_program();
+  if (code == 0 && selected >= 0) panel_.show_program(selected);
+}
+
+void GuiPresets::show_program(int index) {
+  current_program_ = index;
+  for (int i = 0; i < manager_.get_nbr_programs() && i < nbr_buttons_; ++i) {
+    buttons_[static_cast<size_t>(i)].set_lit(i == index);
+  }
+  follow_program_name();
+}
+
+void GuiPresets::follow_program_name() {
+  plugcore::HostGuiInterface* host_gui = gui_.get_host_gui();
+  const std::string name = host_gui != nullptr ? host_gui->get_program_name() : std::string();
+  // Numbered from 1, as the program buttons are.
+  const std::string text = std::to_string(current_program_ + 1) + (name.empty() ? "" : "  " + name);
+  if (text == program_display_.get_text()) return;
+  program_display_.set_text(text);
+  program_display_.request_redraw();
 }
 
 // Closing the window ends a running cross-fade (its timer belongs to the window);
@@ -116,4 +142,13 @@ void GuiPresets::build(EditorTrees& trees) {
   fade_display_.set_alignment(kAlignRight);
   fade_display_.set_colour(kFadeTextColour);
   place(group, fade_display_, kFadeDisplayPosition, kFadeDisplayBox);
+
+  guikit::CtrlGroupItem& info = trees.info_group();
+  const Point at{kSkinProgramDisplay.left - info.get_position().x, kSkinProgramDisplay.top - info.get_position().y};
+  program_display_.set_font(gui_.use_pictures().get_font("font_04"));
+  program_display_.set_colour(kSkinProgramText);
+  program_display_.set_margins(Rect{kSkinProgramTextLeft, kSkinProgramTextTop, 0, 0});
+  place(info, program_display_, at,
+        Rect{0, 0, kSkinProgramDisplay.right - kSkinProgramDisplay.left,
+             kSkinProgramDisplay.bottom - kSkinProgramDisplay.top});
 }

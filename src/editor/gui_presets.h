@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/gui_part.h"
+#include "guikit/default_event_listener.h"
 #include "guikit/knob.h"
 #include "guikit/push_button.h"
 #include "guikit/text_box.h"
@@ -14,7 +15,9 @@ class EditorTrees;
 // The preset panel: eight program buttons, the Load/Store switch, the bank load
 // and save buttons, the fade-time knob and its display, and the preset manager
 // that drives them. The manager's bank, mode and fade time last as long as the
-// editor object, across openings of the window.
+// editor object, across openings of the window. It also shows the current
+// program, number and name, on the info panel's display, and lights its button:
+// the program the host chose last or the button pressed last, whichever came later.
 class GuiPresets : public GuiPart {
  public:
   static constexpr int kNbrPrograms = 8;
@@ -31,6 +34,13 @@ class GuiPresets : public GuiPart {
   // The window closes: the fades stop, the manager keeps its state.
   void deinit();
 
+  // The current program becomes index; its name is the host's current program's.
+  void show_program(int index);
+  // The name may have changed (a cross-fade, the host renaming the program).
+  void follow_program_name();
+  int get_current_program() const { return current_program_; }
+  const guikit::TextBox& program_display() const { return program_display_; }
+
   plugcore::PresetManager& use_manager() { return manager_; }
   int get_nbr_buttons() const { return nbr_buttons_; }
   guikit::PushButton& button(int i) { return buttons_[static_cast<size_t>(i)]; }
@@ -43,6 +53,16 @@ class GuiPresets : public GuiPart {
   static int program_frame_index(int button, int frame);
 
  private:
+  // Hears the program buttons after the preset manager has made its selection.
+  class PressListener : public guikit::DefaultEventListener {
+   public:
+    explicit PressListener(GuiPresets& panel) : panel_(panel) {}
+    void on_event(int32_t code, int32_t argument) override;
+
+   private:
+    GuiPresets& panel_;
+  };
+
   void ensure_buttons();
 
   plugcore::PresetManager manager_{kNbrPrograms};
@@ -52,4 +72,7 @@ class GuiPresets : public GuiPart {
   guikit::Knob fade_knob_;
   guikit::TextBox fade_display_;
   plugcore::ProgStLdDefault strategy_;
+  guikit::TextBox program_display_;
+  PressListener press_listener_{*this};
+  int current_program_ = 0;
 };

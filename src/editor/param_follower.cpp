@@ -49,5 +49,6 @@ void ParamFollower::stop() {
 int32_t ParamFollower::process_message(guikit::MessageInterface& message) {
   if (dynamic_cast<guikit::Notify*>(&message) == nullptr) return -1;
   collect();
+  target_.follow_tick();
   return 0;
 }

@@ -22,6 +22,8 @@ class ParamFollower : public guikit::MessageHandlerInterface {
    public:
     virtual ~TargetInterface() = default;
     virtual void follow_param(int index, float norm, int priority) = 0;
+    // Each tick of the timer, after the waiting changes.
+    virtual void follow_tick() = 0;
   };
 
   static constexpr float kPeriod = 0.02f;  // seconds between collections

@@ -34,6 +34,13 @@ int32_t CtrlGroupItem::remove_control(ControlInterface* control) {
   return 0;
 }
 
+ControlInterface* CtrlGroupItem::find_control_at(Point point) {
+  for (auto* c : controls_) {
+    if (c->is_inside(point)) return c;
+  }
+  return nullptr;
+}
+
 int32_t CtrlGroupItem::process_message_down(MessageInterface& message) {
   auto* down = dynamic_cast<MessageDown*>(&message);
   if (!down || controls_.empty()) return -1;

@@ -16,6 +16,7 @@ class CtrlGroupItem : public CtrlGroupNodeInterface {
  public:
   int32_t process_message_down(MessageInterface& message) override;
   void set_position(Point point) override;
+  ControlInterface* find_control_at(Point point) override;
 
   void add_control(ControlInterface* control);
   // -1 when the control is not in the group.

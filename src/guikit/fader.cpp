@@ -26,13 +26,29 @@ void Fader::place_release_point() {
   }
 }
 
-// The cap in editor pixels at its current offset, or an empty rectangle without a cap.
-Rect Fader::cap_rect() const {
+// The cap's whole-pixel offset along the track for a value.
+Point Fader::cap_shift(double value) const {
+  const double along = vertical_ ? length_ - length_ * value : length_ * value;
+  const auto d = static_cast<int32_t>(std::floor(along + 0.5));
+  return vertical_ ? Point{0, d} : Point{d, 0};
+}
+
+Rect Fader::cap_rect_at(double value) const {
   if (!cap_.is_present()) return Rect{};
-  Rect r = cap_.get_rect(position_);
-  auto dx = static_cast<int32_t>(std::floor(cap_offset_x() + 0.5));
-  auto dy = static_cast<int32_t>(std::floor(cap_offset_y() + 0.5));
-  return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  const Rect r = cap_.get_rect(position_);
+  const Point d = cap_shift(value);
+  return Rect{r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y};
+}
+
+Rect Fader::grab_rect() const {
+  if (!has_grab_) return cap_rect_at(value_);
+  const Point d = cap_shift(value_);
+  return Rect{position_.x + grab_.left + d.x, position_.y + grab_.top + d.y, position_.x + grab_.right + d.x,
+              position_.y + grab_.bottom + d.y};
+}
+
+bool Fader::is_inside(Point point) const {
+  return PotInterface::is_inside(point) || (has_grab_ && grab_rect().contains(point.x, point.y));
 }
 
 int32_t Fader::on_mouse_click(MouseClick& msg) {
@@ -44,7 +60,7 @@ int32_t Fader::on_mouse_click(MouseClick& msg) {
   halt();
   button_held_ = true;
   click_ = msg.position;
-  Rect cap = cap_rect();
+  Rect cap = grab_rect();
   bool started;
   if (cap.empty() || cap.contains(msg.position.x, msg.position.y)) {
     place_release_point();

@@ -23,11 +23,21 @@ class Fader : public PotInterface {
   void set_drag_overlay(const Picture& p) { drag_overlay_ = p; flags_ |= kFlagDragOverlay; }
   void set_overlay(const Picture& p) { overlay_ = p; flags_ |= kFlagOverlay; }
 
+  // Where a press grabs the cap, relative to the fader's position, moved with the
+  // cap; without one the cap picture itself. A press there hits the fader even
+  // outside its bounding box.
+  void set_cap_grab(const Rect& grab) { grab_ = grab; has_grab_ = true; }
+
   // The cap's offset along the track for the current value (fractional pixels).
   double cap_offset_x() const;
   double cap_offset_y() const;
   const AxisMatrix& get_axes() const { return axes_; }
+  // The cap picture's rectangle in editor pixels for a value, empty without a cap.
+  Rect cap_rect_at(double value) const;
+  // Where a press grabs the cap now, in editor pixels.
+  Rect grab_rect() const;
 
+  bool is_inside(Point point) const override;
   int32_t on_mouse_click(MouseClick& msg) override;
   int32_t on_mouse_move(MouseMove& msg) override;
   int32_t on_notify(Notify& msg) override;
@@ -35,7 +45,7 @@ class Fader : public PotInterface {
 
  private:
   void place_release_point();
-  Rect cap_rect() const;
+  Point cap_shift(double value) const;
 
   bool vertical_ = true;
   int32_t length_ = 200;
@@ -44,6 +54,8 @@ class Fader : public PotInterface {
   Picture cap_;
   Picture drag_overlay_;
   Picture overlay_;
+  Rect grab_;
+  bool has_grab_ = false;
 };
 
 }  // namespace guikit

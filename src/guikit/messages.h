@@ -79,6 +79,22 @@ class MouseClick : public MessageDown, public MouseMessage {
   uint32_t double_click;
 };
 
+// Wheel notches at a point: positive turned away from the user, negative towards.
+class MouseWheel : public MessageDown, public MouseMessage {
+ public:
+  MouseWheel(int32_t x, int32_t y, int32_t notches, uint32_t modifiers)
+      : MessageDown(Rect{x, y, x, y}), position{x, y}, notches(notches), modifiers(modifiers) {}
+  Point position;
+  int32_t notches;
+  uint32_t modifiers;
+};
+
+// The pointer left the window (no capture held).
+class MouseLeave : public MessageDown, public MouseMessage {
+ public:
+  MouseLeave() : MessageDown(Rect{}) {}
+};
+
 class MouseCaptureLost : public MessageDown, public MouseMessage {
  public:
   MouseCaptureLost() : MessageDown(Rect{}) {}

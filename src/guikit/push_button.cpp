@@ -11,6 +11,12 @@ constexpr float kAnimationPeriod = 0.03f;
 double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 }  // namespace
 
+void PushButton::set_lit(bool lit) {
+  if (lit == lit_) return;
+  lit_ = lit;
+  invalidate_self();
+}
+
 int32_t PushButton::on_mouse_click(MouseClick& msg) {
   if (msg.buttons == 0) {
     if (active_) end_gesture();

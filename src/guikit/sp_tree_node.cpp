@@ -59,6 +59,11 @@ size_t SPTreeSplit::child_index_at(int32_t coordinate) const {
   return children_.size() - 1;
 }
 
+ControlInterface* SPTreeSplit::find_control_at(Point point) {
+  if (children_.empty()) return nullptr;
+  return children_[child_index_at(horizontal_ ? point.x : point.y)].node->find_control_at(point);
+}
+
 int32_t SPTreeSplit::process_message_down(MessageInterface& message) {
   auto* down = dynamic_cast<MessageDown*>(&message);
   if (!down || children_.empty()) return -1;

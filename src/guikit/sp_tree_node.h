@@ -9,6 +9,8 @@
 
 namespace guikit {
 
+class ControlInterface;
+
 // Base of every tree node: upward messages go to the parent, the rest down.
 class SPTreeNodeInterface : public MessageHandlerInterface {
  public:
@@ -19,6 +21,8 @@ class SPTreeNodeInterface : public MessageHandlerInterface {
   virtual void set_position(Point point) { position_ = point; }
   virtual void on_node_hook() {}
   virtual int32_t process_message_down(MessageInterface& message) = 0;
+  // The control a mouse message at the point would reach, or null.
+  virtual ControlInterface* find_control_at(Point point) { return nullptr; }
 
   Point get_position() const { return position_; }
   void set_parent(MessageHandlerInterface* parent) { parent_ = parent; }
@@ -46,6 +50,7 @@ class SPTreeSplit : public virtual SPTreeNodeInterface {
 
   int32_t process_message_down(MessageInterface& message) override;
   void set_position(Point point) override;
+  ControlInterface* find_control_at(Point point) override;
 
   void add_child(SPTreeNodeInterface* child, int32_t extent);
   // -1 when the index is out of range.
@@ -79,8 +84,11 @@ class CtrlGroupNodeInterface : public virtual SPTreeNodeInterface {};
 class CtrlGroupSplit : public CtrlGroupNodeInterface, public SPTreeSplit {
  public:
   explicit CtrlGroupSplit(bool horizontal = false) : SPTreeSplit(horizontal) {}
-  int32_t process_message_down(MessageInterface& message) override { return SPTreeSplit::process_message_down(message); }
+  int32_t process_message_down(MessageInterface& message) override {
+    return SPTreeSplit::process_message_down(message);
+  }
   void set_position(Point point) override { SPTreeSplit::set_position(point); }
+  ControlInterface* find_control_at(Point point) override { return SPTreeSplit::find_control_at(point); }
 };
 
 }  // namespace guikit

@@ -187,6 +187,18 @@ void WindowCore::mouse_button(int32_t x, int32_t y, uint32_t buttons, uint32_t m
   target->process_message(click);
 }
 
+void WindowCore::mouse_wheel(int32_t x, int32_t y, int32_t notches, uint32_t modifiers) {
+  if (capture_handler_ || !control_root_ || notches == 0) return;
+  MouseWheel wheel(x, y, notches, modifiers);
+  control_root_->process_message(wheel);
+}
+
+void WindowCore::mouse_left() {
+  if (capture_handler_ || !control_root_) return;
+  MouseLeave leave;
+  control_root_->process_message(leave);
+}
+
 void WindowCore::show_cursor_again() {
   if (cursor_hidden_) {
     platform_.show_cursor(true);

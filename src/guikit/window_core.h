@@ -37,6 +37,9 @@ class WindowCore {
   // Platform events.
   void mouse_move(int32_t x, int32_t y);
   void mouse_button(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers, uint32_t double_click);
+  // Both reach the control tree only while no handler holds the capture.
+  void mouse_wheel(int32_t x, int32_t y, int32_t notches, uint32_t modifiers);
+  void mouse_left();
   void capture_changed();
   // Drops the capture without telling its handler, which may already be gone.
   void forget_capture();

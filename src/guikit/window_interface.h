@@ -4,6 +4,7 @@
 
 #include "guikit/message_handler_interface.h"
 #include "guikit/rect.h"
+#include "guikit/ui_style.h"
 
 namespace guikit {
 
@@ -21,6 +22,8 @@ class WindowInterface : public MessageHandlerInterface {
   virtual void set_window_size(Size size) = 0;
   // true: the window opens at the editor size; false: at the window size.
   virtual void set_can_resize(bool can_resize) = 0;
+  // The look of the pop-up menus and the line editor where the toolkit draws them.
+  virtual void set_ui_style(const UiStyle& style) = 0;
   // Called from the host's idle on the user-interface thread: windows whose
   // events and timers are not delivered by the system do their work here.
   virtual void idle() = 0;

@@ -43,6 +43,8 @@ class AudioEffectX : public AudioEffect {
     return static_cast<int32_t>(call_host(audioMasterGetParameterQuantization));
   }
   bool sizeWindow(int32_t width, int32_t height) { return call_host(audioMasterSizeWindow, width, height) != 0; }
+  bool beginEdit(int32_t index) { return call_host(audioMasterBeginEdit, index) != 0; }
+  bool endEdit(int32_t index) { return call_host(audioMasterEndEdit, index) != 0; }
   int32_t canHostDo(const char* text) {
     return static_cast<int32_t>(call_host(audioMasterCanDo, 0, 0, const_cast<char*>(text)));
   }

@@ -21,6 +21,8 @@ class GuiInterface {
   virtual DspInterface* get_dsp() = 0;
   virtual void set_dsp(DspInterface* dsp) = 0;
   virtual void notify_param_change(int index, float norm, int priority) = 0;
+  // The host chose a program (its index), from any thread.
+  virtual void notify_program_change(int index) = 0;
   virtual void set_window(guikit::WindowInterface* window) = 0;
   virtual void get_size(int& width, int& height) = 0;
   virtual void get_resizable_size(int& width, int& height) = 0;

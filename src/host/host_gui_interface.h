@@ -19,7 +19,12 @@ class HostGuiInterface {
   virtual bool lock_param(int index, int priority) = 0;
   virtual void release_param(int index, int priority) = 0;
   virtual bool set_param_automated(int index, float norm, int priority) = 0;
+  // A gesture of the user on one parameter, as the host records it (touch).
+  virtual void begin_edit(int index) = 0;
+  virtual void end_edit(int index) = 0;
   virtual void apply_program(const ProgramSlot& program, int priority) = 0;
+  // The name of the host's current program, which follows what the editor applied.
+  virtual std::string get_program_name() = 0;
   virtual int resize_window(int width, int height) = 0;
   virtual std::string get_setting_path() = 0;
   virtual MidiMgr* use_midi_mgr() = 0;

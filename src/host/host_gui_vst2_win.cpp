@@ -43,6 +43,12 @@ bool HostGuiVst2Win::set_param_automated(int index, float norm, int priority) {
   return plugin_->set_param_automated(index, norm, priority);
 }
 
+std::string HostGuiVst2Win::get_program_name() { return plugin_->get_program_name(plugin_->get_current_program()); }
+
+void HostGuiVst2Win::begin_edit(int index) { plugin_->beginEdit(index); }
+
+void HostGuiVst2Win::end_edit(int index) { plugin_->endEdit(index); }
+
 void HostGuiVst2Win::apply_program(const ProgramSlot& program, int priority) {
   plugin_->apply_program(program, priority, false, true);
 }

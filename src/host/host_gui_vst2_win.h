@@ -18,7 +18,10 @@ class HostGuiVst2Win : public HostGuiInterface {
   bool lock_param(int index, int priority) override;
   void release_param(int index, int priority) override;
   bool set_param_automated(int index, float norm, int priority) override;
+  void begin_edit(int index) override;
+  void end_edit(int index) override;
   void apply_program(const ProgramSlot& program, int priority) override;
+  std::string get_program_name() override;
   int resize_window(int width, int height) override;
   std::string get_setting_path() override;
   MidiMgr* use_midi_mgr() override;

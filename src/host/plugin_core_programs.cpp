@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "host/dsp_interface.h"
+#include "host/gui_interface.h"
 #include "host/plugin_core.h"
 #include "params/normalized_param_interface.h"
 
@@ -41,6 +42,9 @@ void PluginCore::select_program(int32_t program, bool keep_outgoing) {
     slot = bank_.use_program(program);
   }
   apply_program(slot, kProgramPriority, true, false);
+  if (gui_ != nullptr) {
+    gui_->notify_program_change(program);
+  }
 }
 
 bool PluginCore::check_program_shape(const ProgramSlot& program) const {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "host/dsp_interface.h"
 #include "host/vst2_plugin.h"
 #include "params/normalized_param_interface.h"
 #include "params/param_round.h"
+#include "params/param_texts.h"
 #include "params/pin_group.h"
 #include "params/text_copy.h"
 
@@ -18,7 +18,6 @@ namespace plugcore {
 
 namespace {
 
-constexpr int kParamTextCapacity = 23;  // hosts reserve little room for these texts
 constexpr int kEffectNameCapacity = 31;
 constexpr int kProductCapacity = 64;
 constexpr int kPinLabelCapacity = 63;
@@ -53,22 +52,22 @@ bool fill_pin(DspInterface& dsp, bool output, int32_t index, VstPinProperties* p
 
 }  // namespace
 
+// The editor's readout shows the same texts through the same functions.
 void Vst2Plugin::getParameterLabel(int32_t index, char* label) {
   if (valid_param(index)) {
-    dsp_->use_param(index).get_unit(label, kParamTextCapacity);
+    copy_text(label, param_label_text(dsp_->use_param(index)).c_str(), kParamTextCapacity);
   }
 }
 
 void Vst2Plugin::getParameterDisplay(int32_t index, char* text) {
   if (valid_param(index)) {
-    NormalizedParamInterface& param = dsp_->use_param(index);
-    param.conv_value_to_text(text, kParamTextCapacity, param.get_value());
+    copy_text(text, param_display_text(dsp_->use_param(index)).c_str(), kParamTextCapacity);
   }
 }
 
 void Vst2Plugin::getParameterName(int32_t index, char* text) {
   if (valid_param(index)) {
-    dsp_->use_param(index).get_name(text, kParamTextCapacity);
+    copy_text(text, param_name_text(dsp_->use_param(index)).c_str(), kParamTextCapacity);
   }
 }
 
@@ -86,17 +85,13 @@ bool Vst2Plugin::string2parameter(int32_t index, const char* text) {
   if (!valid_param(index)) {
     return false;
   }
-  try {
-    NormalizedParamInterface& param = dsp_->use_param(index);
-    bool ok = false;
-    const double value = param.conv_text_to_value(text, ok);
-    if (ok) {
-      setParameter(index, param.conv_value_to_norm(value));
-    }
-    return ok;
-  } catch (const std::exception&) {
+  // The editor's line editor reads typed values through the same conversion.
+  float norm = 0.0f;
+  if (!param_norm_from_text(dsp_->use_param(index), text, norm)) {
     return false;
   }
+  setParameter(index, norm);
+  return true;
 }
 
 void Vst2Plugin::setProgramName(const char* name) { set_current_program_name(name); }

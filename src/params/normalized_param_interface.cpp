@@ -3,6 +3,7 @@
 namespace plugcore {
 
 void NormalizedParamInterface::init(double default_value, int priority) {
+  default_value_ = default_value;
   value_.store(default_value, std::memory_order_relaxed);
   normalized_.store(conv_value_to_norm(default_value), std::memory_order_relaxed);
   state_ = 0;

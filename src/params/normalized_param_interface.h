@@ -33,6 +33,9 @@ class NormalizedParamInterface : public NotifierInterface {
   // Field access.
   float get_norm() const { return normalized_.load(std::memory_order_relaxed); }
   int get_priority() const { return priority_; }
+  // The value init gave: the one the editor's reset gesture goes back to.
+  double get_default_value() const { return default_value_; }
+  float get_default_norm() const { return conv_value_to_norm(default_value_); }
   NotifiedInterface* get_notified() const { return notified_; }
   void set_notified(NotifiedInterface* notified) { notified_ = notified; }
 
@@ -47,6 +50,7 @@ class NormalizedParamInterface : public NotifierInterface {
   std::atomic<double> value_{0.0};
   std::atomic<float> normalized_{0.0f};
   int priority_ = -1;
+  double default_value_ = 0.0;
   int state_ = 0;
 };
 

@@ -223,6 +223,18 @@ TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
   // "Tone Freq" is parameter 2.
   const bool tone_moved = std::fabs(brakmorph_norm(-1, 2) - brakmorph_norm(5, 2)) > 0.02f;
   snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, "Linux");
+
+  // Band 1's Dist Amnt knob held after a drag upwards: its readout shows below it.
+  const std::string drag_png = kept + "/linux-drag.png";
+  const cli_test::RunResult drag = run_cli(
+      {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--drag", "177,197,-40", "--out", drag_png}, dir);
+  ASSERT_EQ(drag.status, 0) << drag.err;
+  const plugcore::PixelImage held = plugcore::read_png(drag_png);
+  EXPECT_LT(snapshot_probe::readout_run(base), 8) << "no readout without the pointer";
+  EXPECT_GT(snapshot_probe::readout_run(held, 0, 197 + 20, 609, 282), 40) << "the readout's plate below the knob";
+  EXPECT_LT(snapshot_probe::readout_run(held, 0, 0, 609, 197 + 20), 8) << "none over the knob or above it";
+  EXPECT_GT(snapshot_probe::changed_pixels(base, held, 177 - 15, 197 - 15, 177 + 16, 197 + 16), 10)
+      << "the knob turned";
 }
 
 // The Windows builds' snapshots, taken under Wine by wine_snapshots.sh, which

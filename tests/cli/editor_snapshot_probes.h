@@ -107,6 +107,31 @@ inline int tone_knob_changes(const plugcore::PixelImage& a, const plugcore::Pixe
   return changed;
 }
 
+// The longest row of the readout's plate colour in a region: a plate makes
+// long ones, the skin's own dark pixels only short ones.
+inline int readout_run(const plugcore::PixelImage& image, int left = 0, int top = 0, int right = 1 << 20,
+                       int bottom = 1 << 20) {
+  int longest = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y) {
+    int run = 0;
+    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x) {
+      run = image.at(x, y) == kSkinReadoutPlate ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
+// Pixels of a region that differ between two snapshots.
+inline int changed_pixels(const plugcore::PixelImage& a, const plugcore::PixelImage& b, int left, int top, int right,
+                          int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) n += channel_distance(a.at(x, y), b.at(x, y)) > 8 ? 1 : 0;
+  }
+  return n;
+}
+
 // Every probe on the snapshots of the default state and of program 5;
 // tone_moved tells whether program 5 sets another "Tone Freq" value.
 inline void expect_snapshots_show_state(const plugcore::PixelImage& base, const plugcore::PixelImage& five,

@@ -77,6 +77,7 @@ class FakeEditor : public plugcore::GuiInterface {
   plugcore::DspInterface* get_dsp() override { return dsp_; }
   void set_dsp(plugcore::DspInterface* dsp) override { dsp_ = dsp; }
   void notify_param_change(int, float, int) override {}
+  void notify_program_change(int) override {}
   void set_window(guikit::WindowInterface*) override {}
   void get_size(int& width, int& height) override { width = height = 0; }
   void get_resizable_size(int& width, int& height) override { width = height = 0; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "config/system_ui.h"
 #include "config/temp_dir.h"
@@ -240,6 +241,54 @@ TEST_F(EditorInstance, ProgramButtonsFormTwoRowsOfFourAndFlashWhenPressed) {
   EXPECT_EQ(gui->use_presets().button(4).get_flash_position(), 0.0);
   window->advance_ms(1200);
   EXPECT_EQ(sixth.get_flash_position(), 0.0);
+}
+
+// The program last chosen, by the host or by a button, shows as "number  name"
+// (numbered from 1 like the buttons, the host's name for it) and lights its button.
+TEST_F(EditorInstance, TheCurrentProgramShowsItsNumberAndNameAndLightsItsButton) {
+  ASSERT_TRUE(open_editor());
+  GuiPresets& presets = gui->use_presets();
+  auto expect_shown = [&](int program, const std::string& what) {
+    int lit = -1, count = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (presets.button(i).is_lit()) lit = i, ++count;
+    }
+    EXPECT_EQ(count, 1) << what;
+    EXPECT_EQ(lit, program) << what;
+    EXPECT_EQ(presets.program_display().get_text(),
+              std::to_string(program + 1) + "  " + param_text(effect, effGetProgramName, 0))
+        << what;
+  };
+  expect_shown(0, "a fresh instance");
+  call(effSetProgram, 0, 5);
+  expect_shown(5, "the host's choice");
+  std::thread other([&] { call(effSetProgram, 0, 6); });  // a host thread of its own
+  other.join();
+  window->advance_ms(40);
+  expect_shown(6, "chosen on another thread, shown on the editor's timer");
+  const guikit::Point third = presets.button(2).get_position();
+  window->click_at(third.x + 6, third.y + 6);
+  window->button_up();
+  window->advance_ms(1200);  // the cross-fade to the editor's program 3 ends
+  EXPECT_EQ(call(effGetProgram), 6) << "the editor's program goes into the host's current one";
+  expect_shown(2, "the button pressed last");
+  char name[] = "Renamed";
+  call(effSetProgramName, 0, 0, name);
+  window->advance_ms(40);
+  EXPECT_EQ(presets.program_display().get_text(), "3  Renamed");
+  window->paint_all();
+  int inked = 0;
+  for (int y = kSkinProgramDisplay.top; y < kSkinProgramDisplay.bottom; ++y) {
+    for (int x = kSkinProgramDisplay.left; x < kSkinProgramDisplay.right; ++x) {
+      const uint32_t p = window->pixel(x, y);
+      bool near = true;  // fully covered glyph pixels come within a step of the text colour
+      for (int shift : {0, 8, 16}) {
+        near = near && std::abs(int((p >> shift) & 255) - int((kSkinProgramText >> shift) & 255)) <= 2;
+      }
+      inked += near;
+    }
+  }
+  EXPECT_GT(inked, 40) << "the text is drawn in the display's colour";
 }
 
 TEST(EditorPresetPanel, ProgramButtonFramesEaseThroughTheButtonsOwnPictures) {

@@ -3,10 +3,14 @@
 // the user's side of a menu test runs on a thread with its own connection.
 #include "x11_test_support.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "guikit/font_factory.h"
+#include "guikit/font_interface.h"
 #include "guikit/linux/menu_x11.h"
 #include "support/skin_test_scene.h"
 
@@ -235,4 +239,65 @@ TEST(X11Menu, KeyboardChoosesAndEscapeOrAClickOutsideChoosesNothing) {
   }
   EXPECT_EQ(4, s.scene.get_menu_requests());
   EXPECT_EQ(2u, s.scene.get_chosen().size()) << "Escape and the outside click chose nothing";
+}
+
+// Given the skin's font and colours, the line editor and every menu level are
+// drawn in them: the face and field colours fill them and the font's text is
+// in the text colour.
+TEST(X11Menu, MenuAndLineEditorTakeTheWindowsStyle) {
+  X11_REQUIRE_DISPLAY();
+  HostWindow host;
+  ASSERT_TRUE(host.ok());
+  OpenScene s(host);
+  ASSERT_EQ(0, s.opened);
+  const std::unique_ptr<guikit::FontInterface> font = guikit::FontFactory::instance().create_font("font_03");
+  ASSERT_NE(font, nullptr);
+  guikit::UiStyle style;
+  style.font = font.get();
+  style.face = 0x23272D;
+  style.field = 0x0E1013;
+  style.text = 0xDDE1E6;
+  style.selection = 0x22D3EE;
+  style.edge_light = 0x4A515B;
+  s.window.set_ui_style(style);
+  User user(host.display());
+  // Share of a window's pixels in a colour, and whether any comes near another.
+  auto look = [&](Window w, uint32_t fill, uint32_t ink, double& filled, bool& inked) {
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(host.display(), w, &a));
+    const std::vector<uint32_t> px = x11_test::grab_pixels(host.display(), w, a.width, a.height);
+    int same = 0;
+    inked = false;
+    for (uint32_t p : px) {
+      same += p == fill;
+      int far = 0;
+      for (int shift : {0, 8, 16}) far = std::max(far, std::abs(int((p >> shift) & 255) - int((ink >> shift) & 255)));
+      inked = inked || far <= 8;
+    }
+    filled = px.empty() ? 0.0 : static_cast<double>(same) / px.size();
+  };
+
+  click_text_box(user, s);
+  user.tap(XK_End);  // no selection: the text in the text colour on the field
+  ASSERT_TRUE(pump_until(s.window, [&] { return !s.window.line_editor().is_all_selected(); }));
+  double filled = 0.0;
+  bool inked = false;
+  look(s.window.line_editor().get_x_window(), style.field, style.text, filled, inked);
+  EXPECT_GT(filled, 0.5) << "the field's colour";
+  EXPECT_TRUE(inked) << "the text in the skin's font and text colour";
+  user.tap(XK_Escape);
+  ASSERT_TRUE(pump_until(s.window, [&] { return !s.window.line_editor().is_active(); }));
+
+  double menu_filled = 0.0;
+  bool menu_inked = false;
+  MenuUser menu_user([&](Display*, User& u, Window menu) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    look(menu, style.face, style.text, menu_filled, menu_inked);
+    u.tap(XK_Escape);
+  });
+  open_menu(s, user);
+  menu_user.join();
+  EXPECT_TRUE(menu_user.found);
+  EXPECT_GT(menu_filled, 0.5) << "the menu's face colour";
+  EXPECT_TRUE(menu_inked) << "its items in the text colour";
 }

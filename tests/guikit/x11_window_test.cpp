@@ -45,12 +45,16 @@ class RecordingRoot : public guikit::MessageHandlerInterface {
     if (auto* v = dynamic_cast<guikit::MouseMove*>(&m)) moves.push_back(v->position);
     if (auto* n = dynamic_cast<guikit::Notify*>(&m)) notified.push_back(n->timer_id);
     if (dynamic_cast<guikit::MouseCaptureLost*>(&m)) ++lost;
+    if (auto* w = dynamic_cast<guikit::MouseWheel*>(&m)) wheels.push_back(*w);
+    if (dynamic_cast<guikit::MouseLeave*>(&m)) ++left;
     return 0;
   }
   std::vector<Click> clicks;
   std::vector<guikit::Point> moves;
   std::vector<int32_t> notified;
+  std::vector<guikit::MouseWheel> wheels;
   int lost = 0;
+  int left = 0;
 };
 
 Window parent_of(Display* d, Window w) {
@@ -211,6 +215,25 @@ TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem
   ASSERT_TRUE(pump_until(window, [&] { return root.clicks.size() >= 18; }));
   const uint32_t presses[9] = {0, 1, 0, 0, 2, 0, 4, 0, 0};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(presses[i], root.clicks[2 * i].double_click) << "press " << i;
+
+  // The wheel's buttons 4 (away) and 5 (towards) are notches, never clicks.
+  root.clicks.clear();
+  user.move(w, 250, 120);
+  user.click(w, 250, 120, Button4);
+  user.key(XK_Shift_L, true);
+  user.click(w, 250, 120, Button5);
+  user.key(XK_Shift_L, false);
+  ASSERT_TRUE(pump_until(window, [&] { return root.wheels.size() >= 2; }));
+  EXPECT_EQ(1, root.wheels[0].notches);
+  EXPECT_EQ(0u, root.wheels[0].modifiers);
+  EXPECT_EQ(-1, root.wheels[1].notches);
+  EXPECT_EQ(guikit::kModShift, root.wheels[1].modifiers);
+  EXPECT_EQ(250, root.wheels[1].position.x);
+  EXPECT_EQ(120, root.wheels[1].position.y);
+  EXPECT_TRUE(root.clicks.empty());
+  // Out of the editor window into the host's: the pointer left.
+  user.move(host.window(), kEditor.width + 40, 20);
+  ASSERT_TRUE(pump_until(window, [&] { return root.left == 1; }));
 }
 
 TEST(X11Window, CaptureIsAPointerGrabAndItsLossIsReported) {

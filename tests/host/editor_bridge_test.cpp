@@ -38,7 +38,10 @@ class FakeHostGui : public plugcore::HostGuiInterface {
   bool lock_param(int, int) override { return true; }
   void release_param(int, int) override {}
   bool set_param_automated(int, float, int) override { return true; }
+  void begin_edit(int) override {}
+  void end_edit(int) override {}
   void apply_program(const plugcore::ProgramSlot&, int) override {}
+  std::string get_program_name() override { return {}; }
   int resize_window(int, int) override { return 0; }
   std::string get_setting_path() override { return {}; }
   plugcore::MidiMgr* use_midi_mgr() override { return nullptr; }
@@ -57,6 +60,7 @@ class FakeGui : public plugcore::GuiInterface {
   plugcore::DspInterface* get_dsp() override { return nullptr; }
   void set_dsp(plugcore::DspInterface*) override {}
   void notify_param_change(int, float, int) override {}
+  void notify_program_change(int) override {}
   void set_window(guikit::WindowInterface* window) override { log_.window = window; }
   void get_size(int& width, int& height) override {
     width = 609;

@@ -111,6 +111,8 @@ class EditorStage {
 
   plugcore::HostedPlugin& plugin() { return *plugin_; }
   x11_test::User& user() { return user_; }
+  Window host_window() const { return host_.window(); }
+  Display* display() const { return host_.display(); }
   bool ok() const { return host_.ok(); }
 
   // effEditOpen in the host window; true when the editor made its window there.

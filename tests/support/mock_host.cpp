@@ -23,7 +23,12 @@ intptr_t VST2_CALL MockHost::callback(AEffect* effect, int32_t opcode, int32_t i
   }
   switch (opcode) {
     case audioMasterVersion: return host->version;
-    case audioMasterAutomate: host->automations.push_back({index, opt}); return 0;
+    case audioMasterAutomate:
+      host->automations.push_back({index, opt});
+      host->gestures.push_back({opcode, index});
+      return 0;
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit: host->gestures.push_back({opcode, index}); return 1;
     case audioMasterPinConnected: {
       // 0 means connected; pin 1 of either direction can be switched off.
       const bool output = value != 0;

@@ -26,6 +26,12 @@ struct MockHost {
     float value;
   };
   std::vector<Automation> automations;
+  // audioMasterBeginEdit, audioMasterAutomate and audioMasterEndEdit in the order they came.
+  struct GestureCall {
+    int32_t opcode;
+    int32_t index;
+  };
+  std::vector<GestureCall> gestures;
   std::atomic<int> want_midi_calls{0};
   std::atomic<int> update_display_calls{0};
   std::atomic<int> get_time_calls{0};

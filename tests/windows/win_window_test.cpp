@@ -91,11 +91,15 @@ class MouseRecorder : public guikit::MessageHandlerInterface {
     if (auto* click = dynamic_cast<guikit::MouseClick*>(&message)) clicks.push_back(*click);
     if (auto* move = dynamic_cast<guikit::MouseMove*>(&message)) moves.push_back(*move);
     if (dynamic_cast<guikit::MouseCaptureLost*>(&message)) ++lost;
+    if (auto* wheel = dynamic_cast<guikit::MouseWheel*>(&message)) wheels.push_back(*wheel);
+    if (dynamic_cast<guikit::MouseLeave*>(&message)) ++left;
     return 0;
   }
   std::vector<guikit::MouseClick> clicks;
   std::vector<guikit::MouseMove> moves;
+  std::vector<guikit::MouseWheel> wheels;
   int lost = 0;
+  int left = 0;
 };
 
 // The window procedure's reading of buttons, modifiers, double-clicks and
@@ -129,6 +133,21 @@ void check_mouse_messages(win_test::Desktop& desktop, WindowWin32& window, HWND 
   check(all, "mouse buttons, modifiers and double-clicks come from the key-state word; positions are signed");
   check(recorder.moves.size() == 1 && recorder.moves[0].position.x == 12 && recorder.moves[0].position.y == -7,
         "a mouse move reaches the control tree with its signed position");
+
+  // The wheel message carries screen coordinates; a fine wheel's half notches add up.
+  POINT screen{40, 30};
+  ClientToScreen(child, &screen);
+  const LPARAM where = MAKELPARAM(screen.x, screen.y);
+  PostMessageA(child, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WHEEL_DELTA), where);
+  PostMessageA(child, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), where);
+  PostMessageA(child, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), where);
+  PostMessageA(child, WM_MOUSELEAVE, 0, 0);
+  desktop.pump(50);
+  const auto& w = recorder.wheels;
+  check(w.size() == 2 && w[0].position.x == 40 && w[0].position.y == 30 && w[0].notches == 1 &&
+            w[0].modifiers == guikit::kModShift && w[1].notches == -1 && w[1].position.x == 40,
+        "wheel notches reach the control tree at the window's own coordinates, half notches added up");
+  check(recorder.left == 1, "the pointer leaving the window is reported");
 
   guikit::MouseCapture capture(1, &recorder);
   check(window.process_message(capture) == 0 && GetCapture() == child, "a capture request takes the system capture");

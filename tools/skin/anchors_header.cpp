@@ -20,6 +20,63 @@ std::string number(double v) {
   return text;
 }
 
+std::string hex_colour(uint32_t rgb) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06Xu", static_cast<unsigned>(rgb));
+  return text;
+}
+
+std::string box_text(const Box& b) {
+  return "{" + std::to_string(b.left) + ", " + std::to_string(b.top) + ", " + std::to_string(b.right) + ", " +
+         std::to_string(b.bottom) + "}";
+}
+
+// What the editor draws over the skin while it runs.
+std::string overlay_section() {
+  struct Number {
+    const char* name;
+    int value;
+  };
+  const Number numbers[] = {
+      {"ReadoutHeight", kReadoutHeight},         {"ReadoutPadding", kReadoutPadding},
+      {"ReadoutTextTop", kReadoutTextTop},       {"ReadoutGap", kReadoutGap},
+      {"ReadoutKnobGap", kReadoutKnobGap},
+      {"ReadoutMinWidth", kReadoutMinWidth},     {"ReadoutEditWidth", kReadoutEditWidth},
+      {"SplitLabelHeight", kSplitLabelHeight},   {"SplitLabelPadding", kSplitLabelPadding},
+      {"SplitLabelGap", kSplitLabelGap},         {"SplitLabelTextTop", kSplitLabelTextTop},
+      {"ProgramTextLeft", kProgramTextLeft},     {"ProgramTextTop", kProgramTextTop},
+  };
+  struct Colour {
+    const char* name;
+    uint32_t rgb;
+  };
+  const Colour colours[] = {
+      {"ReadoutPlate", kReadoutPlate},       {"ReadoutEdge", kReadoutEdge},   {"ReadoutName", kReadoutName},
+      {"ReadoutValue", kReadoutValue},       {"SplitLabelPlate", kSplitLabelPlate},
+      {"SplitLabelText", kSplitLabelText},   {"ProgramText", kProgramText},   {"ProgramNumber", kProgramNumber},
+      {"UiFace", kUiFace},                   {"UiText", kUiText},             {"UiGreyText", kUiGreyText},
+      {"UiHover", kUiHover},                 {"UiHoverText", kUiHoverText},   {"UiEdgeLight", kUiEdgeLight},
+      {"UiEdgeDark", kUiEdgeDark},           {"UiField", kUiField},           {"UiSelection", kUiSelection},
+      {"UiSelectedText", kUiSelectedText},
+  };
+  std::string h =
+      "\n// What the editor draws over the skin while it runs: the value readout (centred\n"
+      "// under the hit box of the control being set), the split sliders' frequency labels\n"
+      "// beside their caps, the caps' grab area, the program display and the colours of\n"
+      "// these and of the menus and line editor. Editor pixels; texts in \"font_03\", the\n"
+      "// program display in \"font_04\".\n"
+      "struct SkinBox {\n  int32_t left;\n  int32_t top;\n  int32_t right;\n  int32_t bottom;\n};\n\n";
+  for (const Number& n : numbers) {
+    h += "constexpr int32_t kSkin" + std::string(n.name) + " = " + std::to_string(n.value) + ";\n";
+  }
+  h += "constexpr SkinBox kSkinSplitCapGrab = " + box_text(kSplitCapGrab) + ";\n";
+  h += "constexpr SkinBox kSkinProgramDisplay = " + box_text(kProgramDisplay) + ";\n";
+  for (const Colour& c : colours) {
+    h += "constexpr uint32_t kSkin" + std::string(c.name) + " = " + hex_colour(c.rgb) + ";\n";
+  }
+  return h;
+}
+
 }  // namespace
 
 std::string anchors_header(const std::vector<Picture>& pictures) {
@@ -66,6 +123,7 @@ std::string anchors_header(const std::vector<Picture>& pictures) {
          (p.family < 0 ? std::string("nullptr") : "&kSkin" + std::string(kFamilies[p.family].id)) + "},\n";
   }
   h += "};\n";
+  h += overlay_section();
   return h;
 }
 

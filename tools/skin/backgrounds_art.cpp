@@ -367,35 +367,56 @@ Picture presets_panel() {
   return finish(bp.name, c);
 }
 
-Picture info_panel() {
-  const BackgroundPlace& bp = kBackgrounds[11];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x2A2E35, 0x1F2227, 42);
-  cairo_t* cr = c.cr();
-  // The maker's emblem: a V cut into a rounded square.
-  rounded_rect(cr, 12, 11, 22, 22, 5);
-  cairo_pattern_t* pat = cairo_pattern_create_linear(12, 11, 34, 33);
+// The maker's emblem: a V cut into a rounded square of the given size.
+void emblem(cairo_t* cr, double x, double y, double size) {
+  const double k = size / 22.0;
+  rounded_rect(cr, x, y, size, size, 5 * k);
+  cairo_pattern_t* pat = cairo_pattern_create_linear(x, y, x + size, y + size);
   cairo_pattern_add_color_stop_rgb(pat, 0, 0.93, 0.94, 0.96);
   cairo_pattern_add_color_stop_rgb(pat, 1, 0.55, 0.58, 0.63);
   cairo_set_source(cr, pat);
   cairo_fill(cr);
   cairo_pattern_destroy(pat);
   set_rgb(cr, hex(0x1F2227));
-  cairo_move_to(cr, 16.5, 15.5);
-  cairo_line_to(cr, 21, 15.5);
-  cairo_line_to(cr, 23, 23.5);
-  cairo_line_to(cr, 25, 15.5);
-  cairo_line_to(cr, 29.5, 15.5);
-  cairo_line_to(cr, 25, 29);
-  cairo_line_to(cr, 21, 29);
+  const double v[7][2] = {{4.5, 4.5}, {9, 4.5}, {11, 12.5}, {13, 4.5}, {17.5, 4.5}, {13, 18}, {9, 18}};
+  for (int i = 0; i < 7; ++i) {
+    if (i == 0) {
+      cairo_move_to(cr, x + v[i][0] * k, y + v[i][1] * k);
+    } else {
+      cairo_line_to(cr, x + v[i][0] * k, y + v[i][1] * k);
+    }
+  }
   cairo_close_path(cr);
   cairo_fill(cr);
-  use_font(cr, Face::kBold, 14);
+}
+
+// The program display's window across the top, the maker below it beside the
+// setup button.
+Picture info_panel() {
+  const BackgroundPlace& bp = kBackgrounds[11];
+  Canvas c(bp.width, bp.height);
+  panel(c, 0x2A2E35, 0x1F2227, 42);
+  cairo_t* cr = c.cr();
+  const double left = kProgramDisplay.left - kInfoLeft, top = kProgramDisplay.top - kInfoTop;
+  const double w = kProgramDisplay.right - kProgramDisplay.left, h = kProgramDisplay.bottom - kProgramDisplay.top;
+  rounded_rect(cr, left - 0.5, top - 0.5, w + 1, h + 2, 2);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+  cairo_fill(cr);
+  cairo_pattern_t* lcd = cairo_pattern_create_linear(0, top, 0, top + h);
+  cairo_pattern_add_color_stop_rgb(lcd, 0, 0.02, 0.07, 0.08);
+  cairo_pattern_add_color_stop_rgb(lcd, 1, 0.03, 0.11, 0.12);
+  cairo_set_source(cr, lcd);
+  cairo_rectangle(cr, left, top, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lcd);
+  emblem(cr, 12, 30, 17);
+  use_font(cr, Face::kBold, 12);
   set_rgb(cr, hex(0xE7EAEE));
-  draw_text(cr, "VELMORA", 41, 25, Align::kLeft, 2.2);
+  draw_text(cr, "VELMORA", 36, 44, Align::kLeft, 1.6);
+  const double after = 36 + text_width(cr, "VELMORA", 1.6) + 6;
   use_font(cr, Face::kCondensed, 9);
   set_rgb(cr, kDimLabel);
-  draw_text(cr, "Brakmorph  version 1.24", 41, 38, Align::kLeft);
+  draw_text(cr, "1.24", after, 44, Align::kLeft);
   bevel(c);
   return finish(bp.name, c);
 }

@@ -389,14 +389,12 @@ void add_meters(std::vector<Picture>& out) {
         cairo_stroke(cr);
       }
       // Figures without their minus sign, as on a real meter: red is above 0 dB.
-      use_font(cr, Face::kCondensedBold, 7.5);
-      const struct { double db; const char* text; bool hot; } numbers[] = {
-          {-20, "20", false}, {-10, "10", false}, {0, "0", true}};
-      for (const auto& n : numbers) {
+      use_font(cr, Face::kCondensedBold, kMeterFigureSize);
+      for (int db : kMeterFigures) {
         double x, y;
-        at(db_position(n.db), kArc + 8.5, &x, &y);
-        set_rgb(cr, n.hot ? hex(0xFF8A7E) : hex(0xE2E6EB));
-        draw_text(cr, n.text, x, y + 2.8, Align::kCentre);
+        at(db_position(db), kArc + 8.5, &x, &y);
+        set_rgb(cr, db >= 0 ? hex(0xFF8A7E) : hex(0xF2F4F7));
+        draw_text(cr, std::to_string(db < 0 ? -db : db), x, y + 2.8, Align::kCentre);
       }
       use_font(cr, Face::kCondensedBold, 7);
       set_rgb(cr, accent, 0.95);

@@ -148,6 +148,69 @@ constexpr uint32_t kMasterAccent = 0xF0435A;
 constexpr uint32_t kBandAccent[4] = {0xFF8C2E, 0xFFD23F, 0x3DDC97, 0x3FB6FF};
 constexpr uint32_t kPanelAccent = 0x22D3EE;
 
+// Texts the editor draws over the skin while it runs, in the skin's fonts
+// ("font_03" unless said otherwise). Positions are editor pixels at 100 %.
+struct Box {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+
+// The value readout: one line "name value label" on a dark plate, centred under
+// the hit box of the control being set, its top `kReadoutGap` below the box's
+// bottom; a knob's plate covers its caption, the box's lowest rows. A split
+// slider's readout takes the place of its frequency label.
+constexpr int kReadoutHeight = 14;
+constexpr int kReadoutPadding = 5;   // between the plate's side and the text
+constexpr int kReadoutTextTop = 1;   // the glyph cell's top below the plate's top
+constexpr int kReadoutGap = 1;
+constexpr int kReadoutKnobGap = -2;
+constexpr int kReadoutMinWidth = 60;
+// The line editor opened on a control lies over the readout's value (the name
+// stays in sight), at least this wide.
+constexpr int kReadoutEditWidth = 64;
+
+// The split sliders' frequency labels: a plate beside the cap, on the side with
+// room for it, vertically centred on the track.
+constexpr int kSplitLabelHeight = 10;
+constexpr int kSplitLabelPadding = 3;
+constexpr int kSplitLabelGap = 3;     // between the cap picture and the plate
+constexpr int kSplitLabelTextTop = -1;
+// Where a press grabs a split slider's cap, relative to the slider's position and
+// moved with the cap: 15 x 13 pixels around the 9 x 7 cap picture, reaching
+// higher than lower so that the bottom slider's stays inside the strip (the
+// top row lies on the track above, where the editor lets the cap come first).
+constexpr Box kSplitCapGrab = {-7, -7, 8, 6};
+
+// The current program: number and name in "font_04" on the info panel's display window.
+constexpr Box kProgramDisplay = {kInfoLeft + 8, kInfoTop + 6, kInfoLeft + 245, kInfoTop + 24};
+constexpr int kProgramTextLeft = 6;  // from the window's left edge
+constexpr int kProgramTextTop = 2;
+
+// The meters' figures, in dB (drawn without their minus sign; 0 in red), and the
+// size of their condensed bold face.
+constexpr int kMeterFigures[3] = {-20, -10, 0};
+constexpr double kMeterFigureSize = 8.0;
+
+// Colours (0xRRGGBB) of what the editor draws: the readouts, the program display,
+// and the menus and line editor, which take the skin's dark look.
+constexpr uint32_t kReadoutPlate = 0x0E1013;
+constexpr uint32_t kReadoutEdge = 0x4A515B;
+constexpr uint32_t kReadoutName = 0xA9B0BA;
+constexpr uint32_t kReadoutValue = 0xFFFFFF;
+constexpr uint32_t kSplitLabelPlate = 0x0A0B0D;
+constexpr uint32_t kSplitLabelText = 0xD8DCE2;
+constexpr uint32_t kProgramText = kPanelAccent;
+constexpr uint32_t kProgramNumber = 0x8FEAF7;
+constexpr uint32_t kUiFace = 0x23272D;
+constexpr uint32_t kUiText = 0xDDE1E6;
+constexpr uint32_t kUiGreyText = 0x6E757F;
+constexpr uint32_t kUiHover = 0x1C6A78;
+constexpr uint32_t kUiHoverText = 0xFFFFFF;
+constexpr uint32_t kUiEdgeLight = 0x4A515B;
+constexpr uint32_t kUiEdgeDark = 0x0A0B0D;
+constexpr uint32_t kUiField = 0x0E1013;
+constexpr uint32_t kUiSelection = kPanelAccent;
+constexpr uint32_t kUiSelectedText = 0x0E1013;
+
 // The knob frame index that shows a normalised value (the pot's own rule).
 int knob_frame_for(double value);
 

@@ -129,6 +129,27 @@ class EditorParentWin32 : public EditorParentInterface {
     return image;
   }
 
+  bool move_pointer_to(int x, int y) override {
+    POINT p{x, y};
+    return ClientToScreen(window_, &p) && SetCursorPos(p.x, p.y);
+  }
+
+  bool move_pointer_by(int dx, int dy) override {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    return SendInput(1, &input, sizeof input) == 1;
+  }
+
+  bool press_left(bool down) override {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    return SendInput(1, &input, sizeof input) == 1;
+  }
+
  private:
   HWND window_ = nullptr;
   int width_ = 0;

@@ -82,10 +82,10 @@ void OffscreenWindow::button_up(uint32_t button, uint32_t modifiers) {
   core_.mouse_button(cursor_.x, cursor_.y, buttons_, modifiers, 0);
 }
 
-void OffscreenWindow::double_click(uint32_t button) {
+void OffscreenWindow::double_click(uint32_t button, uint32_t modifiers) {
   buttons_ |= button;
   uint32_t code = button == kButtonLeft ? kDoubleLeft : (button == kButtonRight ? kDoubleRight : kDoubleMiddle);
-  core_.mouse_button(cursor_.x, cursor_.y, buttons_, 0, code);
+  core_.mouse_button(cursor_.x, cursor_.y, buttons_, modifiers, code);
 }
 
 void OffscreenWindow::lose_capture() {

@@ -33,6 +33,8 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   void set_editor_size(Size size) override;
   void set_window_size(Size size) override { window_size_ = size; }
   void set_can_resize(bool can_resize) override { can_resize_ = can_resize; }
+  void set_ui_style(const UiStyle& style) override { ui_style_ = style; }
+  const UiStyle& get_ui_style() const { return ui_style_; }
   void idle() override {}
   // The size the window took when it was last opened.
   Size get_open_size() const { return open_size_; }
@@ -43,7 +45,10 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   void move_by(int32_t dx, int32_t dy) { mouse_move(cursor_.x + dx, cursor_.y + dy); }
   void button_down(uint32_t button = kButtonLeft, uint32_t modifiers = 0);
   void button_up(uint32_t button = kButtonLeft, uint32_t modifiers = 0);
-  void double_click(uint32_t button = kButtonLeft);
+  void double_click(uint32_t button = kButtonLeft, uint32_t modifiers = 0);
+  // Wheel notches at the cursor (positive away from the user); the pointer leaving the window.
+  void wheel(int32_t notches, uint32_t modifiers = 0) { core_.mouse_wheel(cursor_.x, cursor_.y, notches, modifiers); }
+  void leave() { core_.mouse_left(); }
   void click_at(int32_t x, int32_t y) {
     mouse_move(x, y);
     button_down();
@@ -129,6 +134,7 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   std::vector<Timer> timers_;
   std::vector<Rect> invalidated_;
   Rect pending_;
+  UiStyle ui_style_;
 };
 
 }  // namespace guikit

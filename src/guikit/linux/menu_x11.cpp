@@ -4,19 +4,13 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include "guikit/font_interface.h"
 #include "guikit/linux/x11_owner_interface.h"
 #include "guikit/messages.h"
 
 namespace guikit {
 
 namespace {
-constexpr unsigned long kFaceColour = 0xD4D0C8;
-constexpr unsigned long kHoverColour = 0x30308C;
-constexpr unsigned long kTextColour = 0x000000;
-constexpr unsigned long kHoverTextColour = 0xFFFFFF;
-constexpr unsigned long kGreyTextColour = 0x808080;
-constexpr unsigned long kLightEdge = 0xFFFFFF;
-constexpr unsigned long kDarkEdge = 0x404040;
 constexpr int32_t kTextLeft = 20;   // room for the tick
 constexpr int32_t kTextRight = 22;  // room for the sub-menu arrow
 constexpr int32_t kMinWidth = 80;
@@ -25,6 +19,12 @@ constexpr int kServiceMs = 10;
 
 bool is_choosable(const MenuX11::Row& row) {
   return row.entry.kind == MenuEntry::kItem || row.entry.kind == MenuEntry::kSubMenuBegin;
+}
+
+// Our 32-bit pixels are the visual's own only with 8-bit red, green and blue fields.
+bool takes_our_pixels(Display* display) {
+  const Visual* v = DefaultVisual(display, DefaultScreen(display));
+  return v->red_mask == 0xFF0000u && v->green_mask == 0x00FF00u && v->blue_mask == 0x0000FFu;
 }
 }  // namespace
 
@@ -62,9 +62,8 @@ int32_t MenuX11::show(const MenuRequest& request) {
   unsigned int mask = 0;
   XQueryPointer(display_, root, &root_return, &child, &x, &y, &wx, &wy, &mask);
 
-  font_ = load_ui_font(display_);
-  gc_ = XCreateGC(display_, owner_window, 0, nullptr);
-  if (font_) XSetFont(display_, gc_, font_->fid);
+  pixels_ = style_.font && takes_our_pixels(display_);
+  font_ = pixels_ ? nullptr : load_ui_font(display_);
   // Our own windows get their pointer events as usual; all else reaches the owner.
   XGrabPointer(display_, owner_window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                GrabModeAsync, None, None, CurrentTime);
@@ -93,9 +92,7 @@ int32_t MenuX11::show(const MenuRequest& request) {
   XUngrabKeyboard(display_, CurrentTime);
   XUngrabPointer(display_, CurrentTime);
   if (font_) XFreeFont(display_, font_);
-  XFreeGC(display_, gc_);
   font_ = nullptr;
-  gc_ = nullptr;
   XFlush(display_);
   shown_ = false;
 
@@ -112,10 +109,15 @@ int32_t MenuX11::close() {
   return 0;
 }
 
+int32_t MenuX11::text_width(const std::string& text) const {
+  if (pixels_) return style_.font->get_text_width(text.data(), text.size());
+  return font_ ? XTextWidth(font_, text.data(), static_cast<int>(text.size())) : static_cast<int32_t>(text.size()) * 6;
+}
+
 void MenuX11::open_level(MenuList* list, int32_t x, int32_t y) {
-  Level level{list, layout(*list), 0, x, y, kMinWidth, 0, -1};
+  Level level{list, layout(*list), 0, x, y, kMinWidth, 0, -1, std::make_unique<X11Painter>()};
   for (const Row& row : level.rows) {
-    int32_t text = font_ ? XTextWidth(font_, row.entry.text.data(), static_cast<int>(row.entry.text.size())) : 0;
+    const int32_t text = text_width(row.entry.text);
     if (text + kTextLeft + kTextRight > level.width) level.width = text + kTextLeft + kTextRight;
   }
   level.height = level.rows.empty() ? kRowHeight / 2 : level.rows.back().top + level.rows.back().height;
@@ -130,7 +132,7 @@ void MenuX11::open_level(MenuList* list, int32_t x, int32_t y) {
 
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  attributes.background_pixel = kFaceColour;
+  attributes.background_pixel = style_.face;
   attributes.save_under = True;
   attributes.event_mask =
       ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask | StructureNotifyMask;
@@ -140,12 +142,16 @@ void MenuX11::open_level(MenuList* list, int32_t x, int32_t y) {
                                CWOverrideRedirect | CWBackPixel | CWSaveUnder | CWEventMask, &attributes);
   XStoreName(display_, level.window, kWindowName);
   XMapRaised(display_, level.window);
-  levels_.push_back(level);
+  UiStyle style = style_;
+  if (!pixels_) style.font = nullptr;
+  level.painter->begin(display_, level.window, Size{level.width, level.height}, style);
+  levels_.push_back(std::move(level));
   draw(levels_.back());
 }
 
 void MenuX11::close_levels_from(size_t index) {
   while (levels_.size() > index) {
+    levels_.back().painter->end();
     if (display_ && levels_.back().window) XDestroyWindow(display_, levels_.back().window);
     levels_.pop_back();
   }
@@ -301,54 +307,40 @@ void MenuX11::handle(XEvent& event) {
 }
 
 void MenuX11::draw(const Level& level) {
-  if (!level.window || !gc_) return;
-  Display* d = display_;
-  Window w = level.window;
-  XSetForeground(d, gc_, kFaceColour);
-  XFillRectangle(d, w, gc_, 0, 0, static_cast<unsigned>(level.width), static_cast<unsigned>(level.height));
-  XSetForeground(d, gc_, kLightEdge);
-  XDrawLine(d, w, gc_, 0, 0, level.width - 1, 0);
-  XDrawLine(d, w, gc_, 0, 0, 0, level.height - 1);
-  XSetForeground(d, gc_, kDarkEdge);
-  XDrawLine(d, w, gc_, level.width - 1, 0, level.width - 1, level.height - 1);
-  XDrawLine(d, w, gc_, 0, level.height - 1, level.width - 1, level.height - 1);
-  const int ascent = font_ ? font_->ascent : 10;
-  const int descent = font_ ? font_->descent : 3;
+  X11Painter& p = *level.painter;
+  if (!level.window || !p.is_ready()) return;
+  const int32_t w = level.width, h = level.height;
+  p.fill(Rect{0, 0, w, h}, style_.face);
+  p.line(0, 0, w - 1, 0, style_.edge_light);
+  p.line(0, 0, 0, h - 1, style_.edge_light);
+  p.line(w - 1, 0, w - 1, h - 1, style_.edge_dark);
+  p.line(0, h - 1, w - 1, h - 1, style_.edge_dark);
   for (size_t i = 0; i < level.rows.size(); ++i) {
     const Row& row = level.rows[i];
     if (row.entry.kind == MenuEntry::kSeparator) {
-      int32_t y = row.top + row.height / 2;
-      XSetForeground(d, gc_, kGreyTextColour);
-      XDrawLine(d, w, gc_, 4, y - 1, level.width - 5, y - 1);
-      XSetForeground(d, gc_, kLightEdge);
-      XDrawLine(d, w, gc_, 4, y, level.width - 5, y);
+      const int32_t y = row.top + row.height / 2;
+      p.line(4, y - 1, w - 5, y - 1, style_.edge_dark);
+      p.line(4, y, w - 5, y, style_.edge_light);
       continue;
     }
     const bool hovered = static_cast<int>(i) == level.hover;
-    if (hovered) {
-      XSetForeground(d, gc_, kHoverColour);
-      XFillRectangle(d, w, gc_, kBorder, row.top, static_cast<unsigned>(level.width - 2 * kBorder),
-                     static_cast<unsigned>(row.height));
-    }
-    unsigned long ink = row.entry.grayed ? kGreyTextColour : (hovered ? kHoverTextColour : kTextColour);
-    XSetForeground(d, gc_, ink);
-    const int baseline = row.top + (row.height - ascent - descent) / 2 + ascent;
-    XDrawString(d, w, gc_, kTextLeft, baseline, row.entry.text.data(), static_cast<int>(row.entry.text.size()));
-    const int mid = row.top + row.height / 2;
+    if (hovered) p.fill(Rect{kBorder, row.top, w - kBorder, row.top + row.height}, style_.hover);
+    const uint32_t ink = row.entry.grayed ? style_.grey_text : (hovered ? style_.hover_text : style_.text);
+    p.text(kTextLeft, row.top + (row.height - p.text_height()) / 2, row.entry.text, ink);
+    const int32_t mid = row.top + row.height / 2;
     if (row.entry.checked) {
-      XPoint tick[3] = {{6, static_cast<short>(mid)}, {9, static_cast<short>(mid + 3)}, {14, static_cast<short>(mid - 4)}};
-      XDrawLines(d, w, gc_, tick, 3, CoordModeOrigin);
-      XPoint tick2[3] = {{6, static_cast<short>(mid + 1)}, {9, static_cast<short>(mid + 4)}, {14, static_cast<short>(mid - 3)}};
-      XDrawLines(d, w, gc_, tick2, 3, CoordModeOrigin);
+      for (int32_t d = 0; d < 2; ++d) {
+        p.line(6, mid + d, 9, mid + 3 + d, ink);
+        p.line(9, mid + 3 + d, 14, mid - 4 + d, ink);
+      }
     }
     if (row.entry.kind == MenuEntry::kSubMenuBegin) {
-      const short ax = static_cast<short>(level.width - 12);
-      XPoint arrow[3] = {{ax, static_cast<short>(mid - 4)}, {static_cast<short>(ax + 4), static_cast<short>(mid)},
-                         {ax, static_cast<short>(mid + 4)}};
-      XFillPolygon(d, w, gc_, arrow, 3, Convex, CoordModeOrigin);
+      // A small triangle pointing at the side the sub-menu opens to.
+      const int32_t ax = w - 12;
+      for (int32_t k = 0; k <= 4; ++k) p.line(ax + k, mid - 4 + k, ax + k, mid + 4 - k, ink);
     }
   }
-  XFlush(d);
+  p.show();
 }
 
 }  // namespace guikit

@@ -3,17 +3,21 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "guikit/linux/x11_painter.h"
 #include "guikit/menu_interface.h"
 #include "guikit/menu_nodes.h"
+#include "guikit/ui_style.h"
 
 namespace guikit {
 
 class X11OwnerInterface;
 
-// Pop-up menus drawn by the toolkit in undecorated windows at the pointer: items
+// Pop-up menus drawn by the toolkit in undecorated windows at the pointer, in the
+// window's UiStyle (the editor gives its skin's font and colours): items
 // with ticks, greyed entries, plain and labelled delimiters, sub-menus opening to
 // the side. show() holds the pointer and the keyboard and runs its own event loop
 // (the editor keeps painting and its timers keep running) until an item is
@@ -41,6 +45,7 @@ class MenuX11 : public MenuInterface {
   MenuX11& operator=(const MenuX11&) = delete;
 
   void set_owner(X11OwnerInterface* owner) { owner_ = owner; }
+  void set_style(const UiStyle& style) { style_ = style; }
   int32_t show(const MenuRequest& request) override;
   int32_t close() override;
   bool is_shown() const { return shown_; }
@@ -55,11 +60,13 @@ class MenuX11 : public MenuInterface {
     Window window;
     int32_t x, y, width, height;
     int hover;
+    std::unique_ptr<X11Painter> painter;
   };
 
   void open_level(MenuList* list, int32_t x, int32_t y);
   void close_levels_from(size_t index);
   void draw(const Level& level);
+  int32_t text_width(const std::string& text) const;
   int level_of(Window window) const;
   int row_at(const Level& level, int32_t y) const;
   void hover(size_t level, int row);
@@ -69,9 +76,10 @@ class MenuX11 : public MenuInterface {
   void handle(XEvent& event);
 
   X11OwnerInterface* owner_ = nullptr;
+  UiStyle style_;
   Display* display_ = nullptr;
-  GC gc_ = nullptr;
-  XFontStruct* font_ = nullptr;
+  bool pixels_ = false;  // the style's font can be used (the visual takes our pixels)
+  XFontStruct* font_ = nullptr;  // measures texts when it cannot
   std::vector<Level> levels_;
   bool shown_ = false;
   bool done_ = false;

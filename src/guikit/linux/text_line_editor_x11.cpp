@@ -9,16 +9,7 @@
 namespace guikit {
 
 namespace {
-constexpr unsigned long kFieldColour = 0xFFFFFF;
-constexpr unsigned long kTextColour = 0x000000;
-constexpr unsigned long kFrameColour = 0x606060;
-constexpr unsigned long kSelectionColour = 0x30308C;
-constexpr unsigned long kSelectedTextColour = 0xFFFFFF;
 constexpr int kInnerMargin = 3;
-
-int text_width(XFontStruct* font, const std::string& text, size_t count) {
-  return font ? XTextWidth(font, text.data(), static_cast<int>(count)) : static_cast<int>(count) * 6;
-}
 }  // namespace
 
 int32_t TextLineEditorX11::start(const TextInputRequest& request) {
@@ -36,7 +27,7 @@ int32_t TextLineEditorX11::start(const TextInputRequest& request) {
   X11ErrorTrap trap(display);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  attributes.background_pixel = kFieldColour;
+  attributes.background_pixel = style_.field;
   attributes.border_pixel = 0;
   attributes.event_mask = KeyPressMask | ExposureMask | FocusChangeMask | ButtonPressMask | StructureNotifyMask;
   Window window = XCreateWindow(display, root, screen_x, screen_y, static_cast<unsigned>(r.width()),
@@ -45,10 +36,8 @@ int32_t TextLineEditorX11::start(const TextInputRequest& request) {
   if (trap.failed() || window == 0) return -1;
   display_ = display;
   window_ = window;
-  gc_ = XCreateGC(display_, window_, 0, nullptr);
-  font_ = load_ui_font(display_);
-  if (font_) XSetFont(display_, gc_, font_->fid);
   size_ = Size{r.width(), r.height()};
+  painter_.begin(display_, window_, size_, style_);
   text_ = request.text.substr(0, kMaxText);
   caret_ = text_.size();
   all_selected_ = true;
@@ -89,12 +78,9 @@ void TextLineEditorX11::abandon() {
 
 void TextLineEditorX11::destroy_window() {
   if (!window_) return;
-  if (font_) XFreeFont(display_, font_);
-  if (gc_) XFreeGC(display_, gc_);
+  painter_.end();
   XDestroyWindow(display_, window_);
   XFlush(display_);
-  font_ = nullptr;
-  gc_ = nullptr;
   window_ = 0;
 }
 
@@ -194,38 +180,33 @@ void TextLineEditorX11::key(XKeyEvent& event) {
 }
 
 void TextLineEditorX11::draw() {
-  if (!window_) return;
+  if (!window_ || !painter_.is_ready()) return;
+  X11Painter& p = painter_;
   const int w = size_.width, h = size_.height;
-  XSetForeground(display_, gc_, kFieldColour);
-  XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  XSetForeground(display_, gc_, kFrameColour);
-  XDrawRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(w - 1), static_cast<unsigned>(h - 1));
+  p.fill(Rect{0, 0, w, h}, style_.field);
+  p.line(0, 0, w - 1, 0, style_.edge_light);
+  p.line(0, h - 1, w - 1, h - 1, style_.edge_light);
+  p.line(0, 0, 0, h - 1, style_.edge_light);
+  p.line(w - 1, 0, w - 1, h - 1, style_.edge_light);
 
-  const int ascent = font_ ? font_->ascent : 10;
-  const int descent = font_ ? font_->descent : 3;
-  const int baseline = (h - ascent - descent) / 2 + ascent;
-  const int full = text_width(font_, text_, text_.size());
-  const int caret_x = text_width(font_, text_, caret_);
+  const int cell = p.text_height();
+  const int top = (h - cell) / 2;
+  const int full = p.text_width(text_);
+  const int caret_x = p.text_width(text_, caret_);
   // Centred while it fits; otherwise scrolled so that the caret stays in view.
   int x0 = (w - full) / 2;
   if (full > w - 2 * kInnerMargin) {
     x0 = kInnerMargin;
     if (x0 + caret_x > w - kInnerMargin) x0 = w - kInnerMargin - caret_x;
   }
+  uint32_t ink = style_.text;
   if (all_selected_ && !text_.empty()) {
-    XSetForeground(display_, gc_, kSelectionColour);
-    XFillRectangle(display_, window_, gc_, x0, baseline - ascent, static_cast<unsigned>(full),
-                   static_cast<unsigned>(ascent + descent));
-    XSetForeground(display_, gc_, kSelectedTextColour);
-  } else {
-    XSetForeground(display_, gc_, kTextColour);
+    p.fill(Rect{x0, top, x0 + full, top + cell}, style_.selection);
+    ink = style_.selected_text;
   }
-  XDrawString(display_, window_, gc_, x0, baseline, text_.data(), static_cast<int>(text_.size()));
-  if (!all_selected_) {
-    XSetForeground(display_, gc_, kTextColour);
-    XDrawLine(display_, window_, gc_, x0 + caret_x, baseline - ascent, x0 + caret_x, baseline + descent - 1);
-  }
-  XFlush(display_);
+  p.text(x0, top, text_, ink);
+  if (!all_selected_) p.line(x0 + caret_x, top, x0 + caret_x, top + cell - 1, style_.text);
+  p.show();
 }
 
 }  // namespace guikit

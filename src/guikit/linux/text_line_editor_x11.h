@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "guikit/linux/x11_painter.h"
 #include "guikit/rect.h"
 #include "guikit/text_line_editor_interface.h"
+#include "guikit/ui_style.h"
 
 namespace guikit {
 
 class MessageHandlerInterface;
 class X11OwnerInterface;
 
-// One line of text edited in an undecorated window laid over the text box: the
+// One line of text edited in an undecorated window laid over the text box, in the
+// window's UiStyle (the editor gives its skin's font and colours): the
 // whole text selected at first (typing replaces it), a caret, Left/Right, Home/End,
 // BackSpace and Delete. Return or a loss of focus accepts, Escape drops; the
 // requester then gets a TextInputFinished.
@@ -26,6 +29,7 @@ class TextLineEditorX11 : public TextLineEditorInterface {
   TextLineEditorX11& operator=(const TextLineEditorX11&) = delete;
 
   void set_owner(X11OwnerInterface* owner) { owner_ = owner; }
+  void set_style(const UiStyle& style) { style_ = style; }
 
   int32_t start(const TextInputRequest& request) override;
   int32_t stop(bool accept) override;
@@ -48,10 +52,10 @@ class TextLineEditorX11 : public TextLineEditorInterface {
   void destroy_window();
 
   X11OwnerInterface* owner_ = nullptr;
+  UiStyle style_;
   Display* display_ = nullptr;
   Window window_ = 0;
-  GC gc_ = nullptr;
-  XFontStruct* font_ = nullptr;
+  X11Painter painter_;
   Size size_;
   std::string text_;
   size_t caret_ = 0;

@@ -44,6 +44,10 @@ uint32_t held_from_state(unsigned int state) {
          ((state & Button2Mask) ? kButtonMiddle : 0u);
 }
 
+uint32_t modifiers_of(unsigned int state) {
+  return ((state & ControlMask) ? kModControl : 0u) | ((state & ShiftMask) ? kModShift : 0u);
+}
+
 uint32_t double_code(uint32_t bit) {
   return bit == kButtonLeft ? kDoubleLeft : (bit == kButtonRight ? kDoubleRight : kDoubleMiddle);
 }
@@ -215,6 +219,10 @@ void WindowX11::dispatch_event(XEvent& event) {
     case LeaveNotify:
       // The server ended our grab (it was not us: release_capture clears the flag first).
       if (event.xcrossing.mode == NotifyUngrab && captured_) lose_grab();
+      // The pointer went elsewhere; into one of our children (the line editor) is not away.
+      if (event.type == LeaveNotify && event.xcrossing.mode == NotifyNormal &&
+          event.xcrossing.detail != NotifyInferior)
+        core_.mouse_left();
       break;
     case UnmapNotify:
       if (captured_) lose_grab();
@@ -236,13 +244,17 @@ void WindowX11::dispatch_event(XEvent& event) {
 }
 
 void WindowX11::on_button(const XButtonEvent& event, bool press) {
+  // The wheel comes as presses of buttons 4 (away from the user) and 5 (towards).
+  if (event.button == Button4 || event.button == Button5) {
+    if (press) core_.mouse_wheel(event.x, event.y, event.button == Button4 ? 1 : -1, modifiers_of(event.state));
+    return;
+  }
   const uint32_t bit = button_bit(event.button);
   if (bit == 0) return;
   uint32_t held = held_from_state(event.state);
   held = press ? (held | bit) : (held & ~bit);
   held_buttons_ = held;
-  const uint32_t modifiers =
-      ((event.state & ControlMask) ? kModControl : 0u) | ((event.state & ShiftMask) ? kModShift : 0u);
+  const uint32_t modifiers = modifiers_of(event.state);
   uint32_t double_click = 0;
   if (press) {
     const int dx = event.x - last_press_.x, dy = event.y - last_press_.y;

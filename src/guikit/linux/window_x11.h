@@ -39,6 +39,10 @@ class WindowX11 : public WindowInterface, private WindowPlatformInterface, priva
   void set_editor_size(Size size) override;
   void set_window_size(Size size) override { window_size_ = size; }
   void set_can_resize(bool can_resize) override { can_resize_ = can_resize; }
+  void set_ui_style(const UiStyle& style) override {
+    line_editor_.set_style(style);
+    menu_.set_style(style);
+  }
   void idle() override;
 
   bool is_open() const { return window_ != 0; }

@@ -164,7 +164,15 @@ LRESULT CALLBACK WindowWin32::window_procedure(HWND hwnd, UINT message, WPARAM w
 LRESULT WindowWin32::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
+      track_leave();
       core_.mouse_move(signed_low(lparam), signed_high(lparam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      on_wheel(lparam, wparam);
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_leave_ = false;
+      core_.mouse_left();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -193,6 +201,7 @@ LRESULT WindowWin32::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       on_paint();
       return 0;
     case WM_DESTROY:
+      tracking_leave_ = false;
       core_.destroyed();
       // The host may destroy our window with its own; its thread timers die with it.
       core_.close_timers();
@@ -210,6 +219,26 @@ LRESULT WindowWin32::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 void WindowWin32::on_button(LPARAM lparam, WPARAM wparam, uint32_t double_click) {
   core_.mouse_button(signed_low(lparam), signed_high(lparam), toolkit_bits(wparam, kButtonBits),
                      toolkit_bits(wparam, kModifierBits), double_click);
+}
+
+// The wheel message carries the pointer in screen coordinates, the delta in the
+// high word (WHEEL_DELTA per notch, smaller steps from fine wheels add up).
+void WindowWin32::on_wheel(LPARAM lparam, WPARAM wparam) {
+  POINT p{signed_low(lparam), signed_high(lparam)};
+  ScreenToClient(hwnd_, &p);
+  wheel_rest_ += static_cast<int16_t>(HIWORD(wparam));
+  const int32_t notches = wheel_rest_ / WHEEL_DELTA;
+  wheel_rest_ -= notches * WHEEL_DELTA;
+  if (notches != 0) core_.mouse_wheel(p.x, p.y, notches, toolkit_bits(LOWORD(wparam), kModifierBits));
+}
+
+void WindowWin32::track_leave() {
+  if (tracking_leave_ || !hwnd_) return;
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd_;
+  tracking_leave_ = TrackMouseEvent(&track) != 0;
 }
 
 void WindowWin32::on_paint() {

@@ -33,6 +33,8 @@ class WindowWin32 : public WindowInterface, private WindowPlatformInterface {
   void set_editor_size(Size size) override;
   void set_window_size(Size size) override { window_size_ = size; }
   void set_can_resize(bool can_resize) override { can_resize_ = can_resize; }
+  // The system draws the menus and the edit control.
+  void set_ui_style(const UiStyle&) override {}
   // The system delivers messages and timer ticks itself.
   void idle() override {}
 
@@ -51,6 +53,9 @@ class WindowWin32 : public WindowInterface, private WindowPlatformInterface {
   LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void on_paint();
   void on_button(LPARAM lparam, WPARAM wparam, uint32_t double_click);
+  void on_wheel(LPARAM lparam, WPARAM wparam);
+  // Asks the system for one WM_MOUSELEAVE when the pointer leaves.
+  void track_leave();
   Size current_size() const { return can_resize_ ? core_.get_editor_size() : window_size_; }
 
   // WindowPlatformInterface
@@ -77,6 +82,8 @@ class WindowWin32 : public WindowInterface, private WindowPlatformInterface {
   HDC paint_dc_ = nullptr;
   Size window_size_;
   bool can_resize_ = false;
+  bool tracking_leave_ = false;
+  int32_t wheel_rest_ = 0;  // a fine wheel's delta short of a whole notch
 };
 
 }  // namespace guikit

@@ -54,6 +54,8 @@ bool HostGuiLv2::set_param_automated(int index, float norm, int priority) {
   return plugin_->set_param_automated(index, norm, priority);
 }
 
+std::string HostGuiLv2::get_program_name() { return plugin_->get_program_name(plugin_->get_current_program()); }
+
 void HostGuiLv2::apply_program(const ProgramSlot& program, int priority) {
   plugin_->apply_program(program, priority, false, true);
 }

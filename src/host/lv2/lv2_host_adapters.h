@@ -36,7 +36,11 @@ class HostGuiLv2 : public HostGuiInterface {
   bool lock_param(int index, int priority) override;
   void release_param(int index, int priority) override;
   bool set_param_automated(int index, float norm, int priority) override;
+  // The ports carry no gesture; the host sees the values change.
+  void begin_edit(int) override {}
+  void end_edit(int) override {}
   void apply_program(const ProgramSlot& program, int priority) override;
+  std::string get_program_name() override;
   int resize_window(int width, int height) override;
   std::string get_setting_path() override;
   MidiMgr* use_midi_mgr() override;
