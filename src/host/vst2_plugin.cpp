@@ -10,6 +10,7 @@
 #include "host/gui_interface.h"
 #include "host/host_dsp_interface.h"
 #include "host/rounding_mode_guard.h"
+#include "host/zoom_vendor_call.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"
@@ -383,6 +384,10 @@ intptr_t Vst2Plugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
       (value == kSettingsLoadValue || value == kSettingsSaveValue)) {
     const std::string path = static_cast<const char*>(ptr);
     return (value == kSettingsLoadValue ? load_setting_file(path) : save_setting_file(path)) == 0 ? 1 : 0;
+  }
+  if (opcode == effVendorSpecific && index == kSettingsVendorIndex && value == kZoomVendorValue) {
+    const int percent = std::isfinite(opt) ? static_cast<int>(std::lround(opt)) : 0;
+    return gui_ != nullptr && gui_->set_zoom(percent) ? 1 : 0;
   }
   return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }

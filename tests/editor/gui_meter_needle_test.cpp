@@ -32,8 +32,8 @@ TEST_F(EditorInstance, NeedleShowsAlongItsLineAtEveryLevelAndOnlyThroughTheFace)
     return pixels[static_cast<size_t>((y - around.top) * around.width() + (x - around.left))];
   };
   const double pi = std::acos(-1.0);
-  const double pivot_x = p.x + kSkinNeedle.anchor_x + kSkinNeedle.pivot_x;
-  const double pivot_y = p.y + kSkinNeedle.anchor_y + kSkinNeedle.pivot_y;
+  const double pivot_x = p.x + kSkinNeedle[0].anchor_x + kSkinNeedle[0].pivot_x;
+  const double pivot_y = p.y + kSkinNeedle[0].anchor_y + kSkinNeedle[0].pivot_y;
   // 0 is silence, 0.85 is +4 dB, 1 anything louder.
   for (double v : {0.0, 0.25, 0.5, 0.85, 1.0}) {
     const std::vector<uint32_t> shown = render(v);

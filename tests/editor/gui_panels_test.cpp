@@ -122,8 +122,8 @@ TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircle) {
   ASSERT_EQ(p.x, 117 + 153);
   ASSERT_EQ(p.y, 229 + 31);
   // The knob picture's centre, as pixel indices.
-  const double cx = p.x + kSkinSmallKnob.anchor_x + kSkinSmallKnob.pivot_x - 0.5;
-  const double cy = p.y + kSkinSmallKnob.anchor_y + kSkinSmallKnob.pivot_y - 0.5;
+  const double cx = p.x + kSkinSmallKnob[0].anchor_x + kSkinSmallKnob[0].pivot_x - 0.5;
+  const double cy = p.y + kSkinSmallKnob[0].anchor_y + kSkinSmallKnob[0].pivot_y - 0.5;
   const double pi = std::acos(-1.0);
   auto grab = [&](double v) {
     knob.set_value(v, 1);

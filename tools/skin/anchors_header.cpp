@@ -1,24 +1,25 @@
 #include "anchors_header.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace skin {
-
-int knob_frame_for(double value) {
-  const double turns = kKnobFrame0Turns - 0.75 * value;
-  const double x = (turns - kKnobFrame0Turns) / kKnobTurnsCovered + 0.5 / kKnobFrames;
-  int frame = static_cast<int>(std::floor((x - std::floor(x)) * kKnobFrames));
-  return frame < 0 ? 0 : (frame >= kKnobFrames ? kKnobFrames - 1 : frame);
-}
 
 namespace {
 
 std::string number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1ff", v);
-  return text;
+  std::snprintf(text, sizeof text, "%.6g", v);
+  std::string s = text;
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s + "f";
 }
+
+std::string geometry_entry(const ZoomedFamily& g) {
+  return "{" + std::to_string(g.width) + ", " + std::to_string(g.height) + ", " + std::to_string(g.anchor_x) + ", " +
+         std::to_string(g.anchor_y) + ", " + number(g.pivot_x) + ", " + number(g.pivot_y) + "}";
+}
+
+int zoom_index(int percent) { return guikit::Zoom(percent).index(); }
 
 }  // namespace
 
@@ -30,22 +31,32 @@ std::string anchors_header(const std::vector<Picture>& pictures) {
        "//   anchor: the picture's top-left corner is drawn at control position + anchor.\n"
        "//   pivot:  a point in picture pixels (pixel edges at whole numbers) that a turned\n"
        "//           picture turns about; it lies at control position + anchor + pivot.\n"
+       "// Each family has one entry per zoom of kSkinZooms; positions are the zoomed ones.\n"
        "// Knob frames: frame i points 0.625 + i * (-0.75773197 / 97) turns, counter-clockwise\n"
        "// from the right. Needles point to the picture's top row; a meter position p turns\n"
        "// the needle clockwise by 2 * pi * (0.3175 * p - 0.135) radians from straight up.\n"
-       "// The fade knob's pointer: its pivot goes on knob centre + 8 * (cos a, -sin a).\n"
+       "// The fade knob's pointer: its pivot goes on knob centre + 8 * zoom * (cos a, -sin a).\n"
        "#pragma once\n\n#include <cstdint>\n\n"
        "struct SkinPictureGeometry {\n"
        "  int32_t width;\n  int32_t height;\n  int32_t anchor_x;\n  int32_t anchor_y;\n"
        "  float pivot_x;\n  float pivot_y;\n};\n\n";
+  h += "// The zooms the skin is drawn at, in percent; the tables below follow this order.\n"
+       "constexpr int kSkinZoomCount = " + std::to_string(guikit::kZoomLevelCount) + ";\n"
+       "constexpr int32_t kSkinZooms[kSkinZoomCount] = {";
+  for (int i = 0; i < guikit::kZoomLevelCount; ++i) h += (i ? ", " : "") + std::to_string(guikit::kZoomLevels[i]);
+  h += "};\n\n";
   for (const Family& f : kFamilies) {
-    h += "constexpr SkinPictureGeometry kSkin" + std::string(f.id) + " = {" + std::to_string(f.width) + ", " +
-         std::to_string(f.height) + ", " + std::to_string(f.anchor_x) + ", " + std::to_string(f.anchor_y) + ", " +
-         number(f.pivot_x) + ", " + number(f.pivot_y) + "};\n";
+    h += "constexpr SkinPictureGeometry kSkin" + std::string(f.id) + "[kSkinZoomCount] = {";
+    for (int i = 0; i < guikit::kZoomLevelCount; ++i) {
+      h += (i ? ", " : "") + geometry_entry(zoomed(f, guikit::Zoom(guikit::kZoomLevels[i])));
+    }
+    h += "};\n";
   }
   h += "\nconstexpr int kSkinKnobFrameCount = " + std::to_string(kKnobFrames) + ";\n";
+  h += "// At 100 %; the cap travels the zoom times this.\n";
   h += "constexpr int kSkinFaderTravel = " + std::to_string(static_cast<int>(kFaderTravel)) + ";\n\n";
-  h += "// The backgrounds and where the editor shows them (tip pages where their band would be).\n"
+  h += "// The backgrounds and where the editor shows them at 100 % (tip pages where their\n"
+       "// band would be); a zoom scales the edges.\n"
        "struct SkinBackground {\n  const char* name;\n  int32_t width;\n  int32_t height;\n"
        "  int32_t left;\n  int32_t top;\n};\n\n"
        "constexpr SkinBackground kSkinBackgrounds[12] = {\n";
@@ -54,16 +65,23 @@ std::string anchors_header(const std::vector<Picture>& pictures) {
          std::to_string(b.left) + ", " + std::to_string(b.top) + "},\n";
   }
   h += "};\n\n";
-  h += "// Every resource of type \"APIC\": kind 0 opaque, 1 with opacity, 2 unicolour font;\n"
-       "// geometry points at the entry above that places it, or is null.\n"
-       "struct SkinResource {\n  const char* name;\n  int32_t kind;\n  int32_t width;\n  int32_t height;\n"
-       "  const SkinPictureGeometry* geometry;\n};\n\n";
+  h += "// Every resource of type \"APIC\": the name the editor asks for, the module's\n"
+       "// resource name (the 100 % one, or it with the zoom appended), the zoom, the kind\n"
+       "// (0 opaque, 1 with opacity, 2 unicolour font) and the size; geometry points at\n"
+       "// the entry above that places it, or is null. The 100 % set comes first, in the\n"
+       "// order the program buttons' frames are counted in.\n"
+       "struct SkinResource {\n  const char* name;\n  const char* resource;\n  int32_t zoom;\n  int32_t kind;\n"
+       "  int32_t width;\n  int32_t height;\n  const SkinPictureGeometry* geometry;\n};\n\n";
   h += "constexpr int kSkinResourceCount = " + std::to_string(pictures.size()) + ";\n";
   h += "constexpr SkinResource kSkinResources[" + std::to_string(pictures.size()) + "] = {\n";
   for (const Picture& p : pictures) {
-    h += "    {\"" + p.name + "\", " + std::to_string(static_cast<int>(p.kind)) + ", " +
-         std::to_string(p.image.width) + ", " + std::to_string(p.image.height) + ", " +
-         (p.family < 0 ? std::string("nullptr") : "&kSkin" + std::string(kFamilies[p.family].id)) + "},\n";
+    h += "    {\"" + p.name + "\", \"" + p.resource_name() + "\", " + std::to_string(p.zoom) + ", " +
+         std::to_string(static_cast<int>(p.kind)) + ", " + std::to_string(p.image.width) + ", " +
+         std::to_string(p.image.height) + ", " +
+         (p.family < 0 ? std::string("nullptr")
+                       : "&kSkin" + std::string(kFamilies[p.family].id) + "[" +
+                             std::to_string(zoom_index(p.zoom)) + "]") +
+         "},\n";
   }
   h += "};\n";
   return h;
