@@ -1,6 +1,8 @@
 // brakmorph snapshot: the editor opened in a real parent window the way a
 // host opens it, idled for a while so it paints, grabbed into a PNG.
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "cli/command_args.h"
 #include "cli/command_common.h"
@@ -8,6 +10,7 @@
 #include "cli/validate/editor_session.h"
 #include "cli/hosted_plugin.h"
 #include "cli/png_file.h"
+#include "host/zoom_vendor_call.h"
 
 namespace plugcore {
 namespace {
@@ -19,6 +22,7 @@ struct SnapshotOptions {
   std::string out_path;
   ParamSettings settings;
   double idle_seconds = 0.3;
+  int zoom = 0;  // 0: the editor's own
 };
 
 SnapshotOptions parse(basic::ArgReader& args) {
@@ -33,6 +37,8 @@ SnapshotOptions parse(basic::ArgReader& args) {
       options.out_path = args.value(option);
     } else if (option == "--idle") {
       options.idle_seconds = basic::parse_double(args.value(option), option, 0.02, 60.0);
+    } else if (option == "--zoom") {
+      options.zoom = basic::parse_int(args.value(option), option, 10, 1000);
     } else {
       throw basic::UsageError("snapshot: unknown option " + option);
     }
@@ -54,6 +60,12 @@ int run_snapshot(basic::ArgReader& args) {
   PixelImage image;
   {
     EditorSession editor(plugin, *parent);
+    // Asked once the editor is open, as a user changing it would: the editor
+    // asks for its new size, which the session gives the parent.
+    if (options.zoom != 0 && plugin.dispatch(effVendorSpecific, kSettingsVendorIndex, kZoomVendorValue, nullptr,
+                                             static_cast<float>(options.zoom)) != 1) {
+      throw std::runtime_error("snapshot: the editor offers no zoom of " + std::to_string(options.zoom) + " %");
+    }
     editor.run_for(options.idle_seconds, kIdlePeriodMs);
     // Some editors settle their size only once open.
     const EditorSize open_size = query_editor_size(plugin);

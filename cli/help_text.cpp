@@ -112,12 +112,15 @@ const HelpEntry kHelp[] = {
      "plug-in.\n"},
     {"snapshot",
      "usage: brakmorph snapshot --out FILE.png [--plugin P] [--program N] [--set NAME=TEXT]...\n"
-     "                          [--norm INDEX=VALUE]... [--idle SECONDS]\n"
+     "                          [--norm INDEX=VALUE]... [--idle SECONDS] [--zoom PERCENT]\n"
      "\n"
      "Applies the settings, asks the editor for its size, makes a window of that\n"
      "size as the editor's parent, opens the editor in it, idles it every 20 ms\n"
      "for --idle seconds (default 0.3) so it paints, grabs the window and writes\n"
-     "an RGB PNG. Needs a desktop (DISPLAY; xvfb-run works).\n"},
+     "an RGB PNG. Needs a desktop (DISPLAY; xvfb-run works).\n"
+     "  --zoom  asks the open editor to show at that zoom (Brakmorph: 100, 150 or\n"
+     "          200) for this snapshot only; the window follows the size the editor\n"
+     "          then asks for. Without it the editor shows at its user's zoom.\n"},
     {"edit",
      "usage: brakmorph edit [--plugin P] [--in IN.wav] [--program N] [--set NAME=TEXT]...\n"
      "                      [--norm INDEX=VALUE]... [--seconds S]\n"

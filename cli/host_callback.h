@@ -21,6 +21,10 @@ struct HostCallbackContext {
   double sample_pos = 0.0;
   int32_t automate_calls = 0;     // audioMasterAutomate calls seen
   int32_t midi_events_received = 0;  // MIDI events the plug-in handed over (audioMasterProcessEvents)
+  // The editor size the plug-in last asked for (audioMasterSizeWindow), until
+  // the editor's host takes it; 0 when none waits.
+  int32_t requested_width = 0;
+  int32_t requested_height = 0;
   VstTimeInfo time_info{};        // storage handed out by audioMasterGetTime
 };
 
