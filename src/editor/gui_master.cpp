@@ -202,7 +202,8 @@ void GuiMaster::lay_out() {
     locate(group, band.solo, offset_in(group, Point{kSoloX[b], kSoloY}), kSoloBox);
     const std::string stem = "vn_0" + std::to_string(b + 1);
     // The skin's needle stands upright and turns about its own pivot.
-    band.needle.set_skin(slot(stem + "_p", kSkinMeterFace), slot(stem, kSkinNeedle), slot(stem + "_o", kSkinMeterCover));
+    band.needle.set_skin(slot(stem + "_p", kSkinMeterFace), slot(stem, kSkinNeedle),
+                         slot(stem + "_o", kSkinMeterCover));
     band.needle.set_geometry(0.3175, -0.135, Point{0, 0}, zoom().length(kNeedlePivotRadius));
     locate(group, band.needle, offset_in(group, Point{kNeedlePosition.x + dx, kNeedlePosition.y}), kNeedleBox);
   }

@@ -38,8 +38,8 @@ class Zoom {
   // rounded outward, as the skin's pictures are, so that what lies inside it
   // at 100 % lies inside it at every zoom.
   Rect around(const Rect& r) const {
-    return Rect{floor_div(static_cast<int64_t>(r.left) * percent_, 100), floor_div(static_cast<int64_t>(r.top) * percent_, 100),
-                ceil_div(static_cast<int64_t>(r.right) * percent_, 100), ceil_div(static_cast<int64_t>(r.bottom) * percent_, 100)};
+    return Rect{floor_div(scaled(r.left), 100), floor_div(scaled(r.top), 100), ceil_div(scaled(r.right), 100),
+                ceil_div(scaled(r.bottom), 100)};
   }
   // A distance that is not tied to the pixel grid: a radius, a travel.
   double length(double v) const { return v * percent_ / 100.0; }
@@ -53,6 +53,7 @@ class Zoom {
     return static_cast<int32_t>((a % b != 0 && a < 0) ? q - 1 : q);
   }
   static int32_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+  int64_t scaled(int32_t v) const { return static_cast<int64_t>(v) * percent_; }
 
   int32_t percent_;
 };

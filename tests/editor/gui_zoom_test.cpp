@@ -71,7 +71,9 @@ class EditorZoom : public EditorInstance {
  protected:
   // Splits low enough for all four bands to show their controls.
   void show_all_bands() {
-    for (int split = 9; split <= 11; ++split) effect->setParameter(effect, split, 0.25f * static_cast<float>(split - 8));
+    for (int split = 9; split <= 11; ++split) {
+      effect->setParameter(effect, split, 0.25f * static_cast<float>(split - 8));
+    }
     for (int b = 0; b < EditorTrees::kNbrBands; ++b) ASSERT_TRUE(gui->use_master().is_band_shown(b)) << b;
   }
   intptr_t ask_zoom(int percent) {

@@ -179,13 +179,23 @@ std::unique_ptr<guikit::FontInterface> font_at(const std::string& name, const gu
 
 // Each zoom's font is the 100 % one scaled: cells, glyph rows and picture width.
 TEST(SkinInventory, FontsHave256CellsOfTheirHeightAtEachZoom) {
+  struct Case {
+    FontCase font;
+    int percent;
+  };
+  std::vector<Case> cases;
   for (int percent : guikit::kZoomLevels) {
-  const guikit::Zoom zoom(percent);
-  for (const FontCase& f : {FontCase{"font_03", 1863, 12}, FontCase{"font_04", 1946, 14}}) {
+    for (const FontCase& f : {FontCase{"font_03", 1863, 12}, FontCase{"font_04", 1946, 14}}) {
+      cases.push_back({f, percent});
+    }
+  }
+  for (const Case& c : cases) {
+    const guikit::Zoom zoom(c.percent);
+    const FontCase& f = c.font;
     std::unique_ptr<guikit::FontInterface> font = font_at(f.name, zoom);
-    ASSERT_NE(font, nullptr) << f.name << " at " << percent;
+    ASSERT_NE(font, nullptr) << f.name << " at " << c.percent;
     EXPECT_EQ(font->get_glyph_count(), 256) << f.name;
-    EXPECT_EQ(font->get_glyph_height(), zoom.at(f.glyph_height)) << f.name << " at " << percent;
+    EXPECT_EQ(font->get_glyph_height(), zoom.at(f.glyph_height)) << f.name << " at " << c.percent;
     int32_t x = 0;
     for (int i = 0; i < 256; ++i) {
       const guikit::Glyph g = font->get_glyph(i);
@@ -193,8 +203,7 @@ TEST(SkinInventory, FontsHave256CellsOfTheirHeightAtEachZoom) {
       EXPECT_GE(g.width, 1) << f.name << " glyph " << i;
       x += g.width;
     }
-    EXPECT_EQ(x, zoom.at(f.width)) << f.name << " at " << percent;
-  }
+    EXPECT_EQ(x, zoom.at(f.width)) << f.name << " at " << c.percent;
   }
 }
 
@@ -214,8 +223,11 @@ int glyph_ink(const guikit::FontInterface& font, unsigned char ch) {
 }
 
 TEST(SkinInventory, FontGlyphsAreLegibleWhereTextIsExpectedAtEachZoom) {
-  for (int percent : guikit::kZoomLevels)
-  for (const char* name : {"font_03", "font_04"}) {
+  std::vector<std::pair<const char*, int>> fonts;
+  for (int percent : guikit::kZoomLevels) {
+    for (const char* name : {"font_03", "font_04"}) fonts.push_back({name, percent});
+  }
+  for (const auto& [name, percent] : fonts) {
     std::unique_ptr<guikit::FontInterface> font = font_at(name, guikit::Zoom(percent));
     ASSERT_NE(font, nullptr) << name << " at " << percent;
     EXPECT_EQ(glyph_ink(*font, ' '), 0) << name;

@@ -69,8 +69,8 @@ void OffscreenWindow::set_editor_size(Size size) {
   core_.set_editor_size(size);
   if (size.width == editor_size_.width && size.height == editor_size_.height) return;
   editor_size_ = size;
-  screen_.assign(static_cast<size_t>(size.width > 0 ? size.width : 0) * static_cast<size_t>(size.height > 0 ? size.height : 0),
-                 0);
+  const size_t width = static_cast<size_t>(size.width > 0 ? size.width : 0);
+  screen_.assign(width * static_cast<size_t>(size.height > 0 ? size.height : 0), 0);
   if (tiles_follow_editor_) {
     tile_size_ = size;
     tile_buffer_ = std::make_unique<TileBuffer>(*this, size);
