@@ -154,7 +154,9 @@ TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircleAtEveryZoom) {
           if (std::hypot(ex - want_x, ey - want_y) > near) continue;
           const size_t i = static_cast<size_t>(y * size + x);
           double w = 0.0;
-          for (int c = 0; c < 3; ++c) w += std::abs(int((here[i] >> (8 * c)) & 0xFF) - int((away[i] >> (8 * c)) & 0xFF));
+          for (int c = 0; c < 3; ++c) {
+            w += std::abs(int((here[i] >> (8 * c)) & 0xFF) - int((away[i] >> (8 * c)) & 0xFF));
+          }
           sum += w;
           sx += w * ex;
           sy += w * ey;
