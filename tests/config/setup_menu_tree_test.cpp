@@ -240,8 +240,10 @@ TEST_F(SetupMenu, MouseModeTickFollowsAndFlipsTheStoredMode) {
   EXPECT_TRUE(shown_entry(id)->checked);
 }
 
-// The tick shows the editor's zoom; a choice is kept as the user's and shown.
-TEST_F(SetupMenu, ZoomTickFollowsTheEditorAndAChoiceIsStoredAndShown) {
+// The tick shows the editor's zoom, whoever changed it; a stored text that is
+// no offered zoom reads as none. (The editor's own test follows a choice into
+// the store and into a new instance.)
+TEST_F(SetupMenu, ZoomTickFollowsTheEditor) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
   press_choosing(0);
@@ -254,16 +256,9 @@ TEST_F(SetupMenu, ZoomTickFollowsTheEditorAndAChoiceIsStoredAndShown) {
   EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
   press_choosing(ids[2]);
   EXPECT_EQ(editor_.zoom, 200);
-  EXPECT_EQ(stored_text(sys::kZoomPath, sys::kZoomName), "200");
-  EXPECT_EQ(sys::read_zoom(), 200);
   EXPECT_EQ(ticks(), (std::vector<bool>{false, false, true}));
-  press_choosing(ids[1]);
-  EXPECT_EQ(editor_.zoom, 150);
-  EXPECT_EQ(sys::read_zoom(), 150);
-  // Another writer (the host) moved the editor: the tick follows.
-  editor_.zoom = 100;
-  EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
-  // What is not an offered zoom reads as none stored.
+  editor_.zoom = 150;
+  EXPECT_EQ(ticks(), (std::vector<bool>{false, true, false}));
   ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, "120"), 0);
   EXPECT_EQ(sys::read_zoom(), 0);
   EXPECT_FALSE(sys::write_zoom(120));
