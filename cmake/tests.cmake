@@ -13,6 +13,10 @@ target_compile_definitions(brakmorph_tests PRIVATE
   BRAKMORPH_TEST_PLUGIN="$<TARGET_FILE:Brakmorph>"
   BRAKMORPH_GEN_DIR="${BRAKMORPH_GEN_DIR}")
 add_dependencies(brakmorph_tests Brakmorph)
+# The module as shipped (optimised, no sanitizer, no debug information), whose size counts.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT BRAKMORPH_SANITIZE)
+  target_compile_definitions(brakmorph_tests PRIVATE BRAKMORPH_SHIPPED_MODULE=1)
+endif()
 if(TARGET brakmorph)
   target_compile_definitions(brakmorph_tests PRIVATE BRAKMORPH_TEST_CLI="$<TARGET_FILE:brakmorph>")
   add_dependencies(brakmorph_tests brakmorph)

@@ -90,6 +90,9 @@ TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
 
 // The skin of every zoom is embedded uncompressed; the module stays under 12 MB.
 TEST(SkinGenerator, TheModuleWithEveryZoomsSkinStaysUnder12MB) {
+#ifndef BRAKMORPH_SHIPPED_MODULE
+  GTEST_SKIP() << "a debug or sanitized module is no shipped size";
+#endif
   const std::vector<uint8_t> module = read_bytes(BRAKMORPH_TEST_PLUGIN);
   ASSERT_GT(module.size(), 0u);
   EXPECT_LT(module.size(), 12u * 1024 * 1024);
