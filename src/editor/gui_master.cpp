@@ -131,20 +131,10 @@ void GuiMaster::build(EditorTrees& trees) {
 
   lay_out();
 
-  guikit::CtrlGroupItem& master = trees.master_group();
-  for (guikit::ControlInterface* c : master_controls()) {
-    c->set_placed(true);
-    master.add_control(c);
-  }
-  for (guikit::Fader& fader : splits_) {
-    fader.set_placed(true);
-    trees.top_group().add_control(&fader);
-  }
+  for (guikit::ControlInterface* c : master_controls()) join(trees.master_group(), *c);
+  for (guikit::Fader& fader : splits_) join(trees.top_group(), fader);
   for (int b = 0; b < kNbrBands; ++b) {
-    for (guikit::ControlInterface* c : band_controls(b)) {
-      c->set_placed(true);
-      trees.band_group(b).add_control(c);
-    }
+    for (guikit::ControlInterface* c : band_controls(b)) join(trees.band_group(b), *c);
   }
 }
 

@@ -27,9 +27,7 @@ void GuiPart::locate(guikit::CtrlGroupItem& group, guikit::ControlInterface& con
   control.set_bounding_box(z.around(box));
 }
 
-void GuiPart::place(guikit::CtrlGroupItem& group, guikit::ControlInterface& control, guikit::Point offset,
-                    const guikit::Rect& box) const {
-  locate(group, control, offset, box);
+void GuiPart::join(guikit::CtrlGroupItem& group, guikit::ControlInterface& control) {
   control.set_placed(true);
   group.add_control(&control);
 }

@@ -38,9 +38,8 @@ class GuiPart {
   // left as it is.
   void locate(guikit::CtrlGroupItem& group, guikit::ControlInterface& control, guikit::Point offset,
               const guikit::Rect& box) const;
-  // locate, then the control joins the group.
-  void place(guikit::CtrlGroupItem& group, guikit::ControlInterface& control, guikit::Point offset,
-             const guikit::Rect& box) const;
+  // The control joins the group, as a control of the editor's window.
+  static void join(guikit::CtrlGroupItem& group, guikit::ControlInterface& control);
 
   BrakmorphGui& gui_;
 };

@@ -89,18 +89,12 @@ void GuiPresets::build(EditorTrees& trees) {
 
   lay_out();
 
-  guikit::CtrlGroupItem& group = trees.presets_group();
-  for (int i = 0; i < n + 2; ++i) {
-    buttons_[static_cast<size_t>(i)].set_placed(true);
-    if (i < n) group.add_control(&buttons_[static_cast<size_t>(i)]);
-  }
   // In the order of the panel: programs, mode, bank load and save, fade knob, display.
+  guikit::CtrlGroupItem& group = trees.presets_group();
+  for (int i = 0; i < n; ++i) join(group, buttons_[static_cast<size_t>(i)]);
   guikit::ControlInterface* rest[] = {&mode_, &buttons_[static_cast<size_t>(n)], &buttons_[static_cast<size_t>(n + 1)],
                                       &fade_knob_, &fade_display_};
-  for (guikit::ControlInterface* c : rest) {
-    c->set_placed(true);
-    group.add_control(c);
-  }
+  for (guikit::ControlInterface* c : rest) join(group, *c);
 }
 
 void GuiPresets::lay_out() {

@@ -15,8 +15,7 @@ constexpr guikit::Rect kSetupBox{0, 0, 57, 14};
 void GuiWeb::build(EditorTrees& trees) {
   trees_ = &trees;
   lay_out();
-  setup_button_.set_placed(true);
-  trees.info_group().add_control(&setup_button_);
+  join(trees.info_group(), setup_button_);
 }
 
 void GuiWeb::lay_out() {
