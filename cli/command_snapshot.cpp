@@ -3,8 +3,10 @@
 // --drag, grabbed while the user's pointer holds a control it dragged.
 #include <algorithm>
 #include <iostream>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "cli/command_args.h"
 #include "cli/command_common.h"
@@ -12,6 +14,7 @@
 #include "cli/validate/editor_session.h"
 #include "cli/hosted_plugin.h"
 #include "cli/png_file.h"
+#include "host/zoom_vendor_call.h"
 
 namespace plugcore {
 namespace {
@@ -20,7 +23,10 @@ constexpr int kIdlePeriodMs = 20;
 // A drag moves the pointer in steps this long, each followed by an idle.
 constexpr int kDragStepPixels = 4;
 
-// Press at (x, y) in the editor and move dy pixels (negative: upwards).
+// Press at (x, y) in the editor and move dy pixels (negative: upwards). The
+// point is in the editor's pixels at 100 %, which a snapshot at a zoom scales,
+// so that it lands on the same control; the movement is the hand's, in screen
+// pixels, which the knobs answer alike at every zoom.
 struct Drag {
   bool wanted = false;
   int x = 0;
@@ -34,6 +40,7 @@ struct SnapshotOptions {
   ParamSettings settings;
   double idle_seconds = 0.3;
   Drag drag;
+  int zoom = 0;  // 0: the editor's own
 };
 
 Drag parse_drag(const std::string& text) {
@@ -47,6 +54,15 @@ Drag parse_drag(const std::string& text) {
   drag.x = basic::parse_int(x, "--drag", 0, 8191);
   drag.y = basic::parse_int(y, "--drag", 0, 8191);
   drag.dy = basic::parse_int(dy, "--drag", -8191, 8191);
+  return drag;
+}
+
+// A drag at a zoom in percent: the point lands where the editor puts that
+// point of its 100 % layout (halves upwards).
+Drag at_zoom(Drag drag, int zoom) {
+  const auto scale = [zoom](int v) { return static_cast<int>(std::floor(v * zoom / 100.0 + 0.5)); };
+  drag.x = scale(drag.x);
+  drag.y = scale(drag.y);
   return drag;
 }
 
@@ -80,6 +96,8 @@ SnapshotOptions parse(basic::ArgReader& args) {
       options.idle_seconds = basic::parse_double(args.value(option), option, 0.02, 60.0);
     } else if (option == "--drag") {
       options.drag = parse_drag(args.value(option));
+    } else if (option == "--zoom") {
+      options.zoom = basic::parse_int(args.value(option), option, 10, 1000);
     } else {
       throw basic::UsageError("snapshot: unknown option " + option);
     }
@@ -101,6 +119,12 @@ int run_snapshot(basic::ArgReader& args) {
   PixelImage image;
   {
     EditorSession editor(plugin, *parent);
+    // Asked once the editor is open, as a user changing it would: the editor
+    // asks for its new size, which the session gives the parent.
+    if (options.zoom != 0 && plugin.dispatch(effVendorSpecific, kSettingsVendorIndex, kZoomVendorValue, nullptr,
+                                             static_cast<float>(options.zoom)) != 1) {
+      throw std::runtime_error("snapshot: the editor offers no zoom of " + std::to_string(options.zoom) + " %");
+    }
     editor.run_for(options.idle_seconds, kIdlePeriodMs);
     // Some editors settle their size only once open.
     const EditorSize open_size = query_editor_size(plugin);
@@ -109,7 +133,7 @@ int run_snapshot(basic::ArgReader& args) {
       editor.run_for(options.idle_seconds, kIdlePeriodMs);
     }
     if (options.drag.wanted) {
-      drag_in(editor, *parent, options.drag);
+      drag_in(editor, *parent, options.zoom != 0 ? at_zoom(options.drag, options.zoom) : options.drag);
       editor.run_for(options.idle_seconds, kIdlePeriodMs);
     }
     image = parent->grab();

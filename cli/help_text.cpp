@@ -112,15 +112,22 @@ const HelpEntry kHelp[] = {
      "plug-in.\n"},
     {"snapshot",
      "usage: brakmorph snapshot --out FILE.png [--plugin P] [--program N] [--set NAME=TEXT]...\n"
-     "                          [--norm INDEX=VALUE]... [--idle SECONDS] [--drag X,Y,DY]\n"
+     "                          [--norm INDEX=VALUE]... [--idle SECONDS] [--zoom PERCENT]\n"
+     "                          [--drag X,Y,DY]\n"
      "\n"
      "Applies the settings, asks the editor for its size, makes a window of that\n"
      "size as the editor's parent, opens the editor in it, idles it every 20 ms\n"
      "for --idle seconds (default 0.3) so it paints, grabs the window and writes\n"
      "an RGB PNG. Needs a desktop (DISPLAY; xvfb-run works).\n"
+     "  --zoom  asks the open editor to show at that zoom (Brakmorph: 100, 150 or\n"
+     "          200) for this snapshot only; the window follows the size the editor\n"
+     "          then asks for. Without it the editor shows at its user's zoom.\n"
      "  --drag X,Y,DY  before the grab, the pointer presses at editor pixel (X, Y)\n"
      "                 and moves DY pixels down (negative: up) through the desktop's\n"
-     "                 input; the grab shows the control while it is held\n"},
+     "                 input; the grab shows the control while it is held. X, Y\n"
+     "                 are pixels of the editor at 100 %, scaled by --zoom so they\n"
+     "                 land on the same control; DY is the hand's movement in\n"
+     "                 screen pixels, which the knobs answer alike at every zoom\n"},
     {"edit",
      "usage: brakmorph edit [--plugin P] [--in IN.wav] [--program N] [--set NAME=TEXT]...\n"
      "                      [--norm INDEX=VALUE]... [--seconds S]\n"

@@ -41,7 +41,7 @@ const CanDoAnswer kCanDoTable[] = {
     {"receiveVstMidiEvent", -1},
     {"reportConnectionChanges", -1},
     {"acceptIOChanges", -1},
-    {"sizeWindow", -1},
+    {"sizeWindow", 1},
     {"offline", -1},
     {"openFileSelector", -1},
     {"closeFileSelector", -1},
@@ -156,6 +156,12 @@ intptr_t VST2_CALL host_callback(AEffect* effect, int32_t opcode, int32_t index,
       return context.block_size;
     case audioMasterGetNumAutomatableParameters:
       return 0;  // unknown: the plug-in offers everything
+    case audioMasterSizeWindow:
+      // The editor's parent follows at the next idle (EditorSession).
+      if (index <= 0 || value <= 0) return 0;
+      context.requested_width = index;
+      context.requested_height = static_cast<int32_t>(value);
+      return 1;
     default:
       return 0;
   }

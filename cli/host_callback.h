@@ -23,6 +23,10 @@ struct HostCallbackContext {
   int32_t begin_edit_calls = 0;   // audioMasterBeginEdit and audioMasterEndEdit calls seen
   int32_t end_edit_calls = 0;
   int32_t midi_events_received = 0;  // MIDI events the plug-in handed over (audioMasterProcessEvents)
+  // The editor size the plug-in last asked for (audioMasterSizeWindow), until
+  // the editor's host takes it; 0 when none waits.
+  int32_t requested_width = 0;
+  int32_t requested_height = 0;
   VstTimeInfo time_info{};        // storage handed out by audioMasterGetTime
 };
 

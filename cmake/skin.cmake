@@ -1,30 +1,42 @@
-# The editor's skin: make_skin draws every picture and both fonts and writes them as
-# "APIC" resources into the generated folder, with the editor's anchor header
+# The editor's skin: make_skin draws every picture and both fonts at each zoom the
+# editor offers and writes them as "APIC" resources into the generated folder, with the editor's anchor header
 # (gen/skin/skin_anchors.h) and two preview images (skin/contact-sheet.png,
 # skin/editor-background.png). Cross builds for Windows take the Linux build's files.
 set(BRAKMORPH_SKIN_DIR ${BRAKMORPH_GEN_DIR}/skin)
 set(BRAKMORPH_SKIN_HEADER ${BRAKMORPH_SKIN_DIR}/skin_anchors.h)
 
-# The resource names, as the editor asks for them.
-set(BRAKMORPH_SKIN_NAMES
+# The resource names, as the editor asks for them at 100 %; the other zooms'
+# resources carry the zoom after the name ("kn_26_00_z150").
+set(BRAKMORPH_SKIN_ZOOMS 100 150 200)
+set(BRAKMORPH_SKIN_BASE_NAMES
     bkg_24_master bkg_24_top bkg_24_band1 bkg_24_band2 bkg_24_band3 bkg_24_band4
     bkg_24_tip1 bkg_24_tip2pc bkg_24_tip3 bkg_24_edit bkg_24_presets bkg_24_info
     kn_26_p kn_26_s fd_09 fd_09_s ff_16_p tl_01_0 tl_01_1 pb_53_0 pb_53_1 kn_08 kn_08_spn
     font_03 font_04)
 foreach(i RANGE 0 96)
   if(i LESS 10)
-    list(APPEND BRAKMORPH_SKIN_NAMES kn_26_0${i})
+    list(APPEND BRAKMORPH_SKIN_BASE_NAMES kn_26_0${i})
   else()
-    list(APPEND BRAKMORPH_SKIN_NAMES kn_26_${i})
+    list(APPEND BRAKMORPH_SKIN_BASE_NAMES kn_26_${i})
   endif()
 endforeach()
 foreach(k RANGE 0 4)
   foreach(stem ff_04 ff_16 ff_17 ff_18 pb_11 pb_12 pb_13 pb_14 pb_15 pb_16 pb_17 pb_18)
-    list(APPEND BRAKMORPH_SKIN_NAMES ${stem}_${k})
+    list(APPEND BRAKMORPH_SKIN_BASE_NAMES ${stem}_${k})
   endforeach()
 endforeach()
 foreach(n RANGE 1 4)
-  list(APPEND BRAKMORPH_SKIN_NAMES vn_0${n} vn_0${n}_p vn_0${n}_o)
+  list(APPEND BRAKMORPH_SKIN_BASE_NAMES vn_0${n} vn_0${n}_p vn_0${n}_o)
+endforeach()
+set(BRAKMORPH_SKIN_NAMES)
+foreach(zoom ${BRAKMORPH_SKIN_ZOOMS})
+  foreach(name ${BRAKMORPH_SKIN_BASE_NAMES})
+    if(zoom EQUAL 100)
+      list(APPEND BRAKMORPH_SKIN_NAMES ${name})
+    else()
+      list(APPEND BRAKMORPH_SKIN_NAMES ${name}_z${zoom})
+    endif()
+  endforeach()
 endforeach()
 
 set(BRAKMORPH_SKIN_FILES)
@@ -49,6 +61,8 @@ else()
   file(GLOB MAKE_SKIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skin/*.cpp)
   add_executable(make_skin ${MAKE_SKIN_SOURCES})
   target_link_libraries(make_skin PRIVATE PkgConfig::SKIN_LIBS)
+  # The zoom rule (guikit/zoom.h) is the editor's own.
+  target_include_directories(make_skin PRIVATE ${CMAKE_SOURCE_DIR}/src)
   # A build tool: the sanitizers of a checked tree would only see the libraries'
   # caches that live until exit.
   target_compile_options(make_skin PRIVATE -fno-sanitize=all)

@@ -13,6 +13,10 @@ target_compile_definitions(brakmorph_tests PRIVATE
   BRAKMORPH_TEST_PLUGIN="$<TARGET_FILE:Brakmorph>"
   BRAKMORPH_GEN_DIR="${BRAKMORPH_GEN_DIR}")
 add_dependencies(brakmorph_tests Brakmorph)
+# The module as shipped (optimised, no sanitizer, no debug information), whose size counts.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT BRAKMORPH_SANITIZE)
+  target_compile_definitions(brakmorph_tests PRIVATE BRAKMORPH_SHIPPED_MODULE=1)
+endif()
 if(TARGET brakmorph)
   target_compile_definitions(brakmorph_tests PRIVATE BRAKMORPH_TEST_CLI="$<TARGET_FILE:brakmorph>")
   add_dependencies(brakmorph_tests brakmorph)
@@ -123,7 +127,7 @@ target_link_libraries(brakmorph_tests PRIVATE Xtst png)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME x11_window
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:brakmorph_tests> --gtest_filter=X11*)
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:brakmorph_tests> --gtest_filter=X11*)
   set_tests_properties(x11_window PROPERTIES LABELS window TIMEOUT 120
                        ENVIRONMENT "BRAKMORPH_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;BRAKMORPH_NO_DESKTOP_TOOLS=1")
 endif()

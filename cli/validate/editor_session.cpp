@@ -26,10 +26,19 @@ EditorSize query_editor_size(HostedPlugin& plugin) {
 
 EditorSession::EditorSession(HostedPlugin& plugin, EditorParentInterface& parent)
     : plugin_(plugin), parent_(parent) {
+  plugin_.context().requested_width = plugin_.context().requested_height = 0;
   // The answer of effEditOpen is not meaningful across plug-ins; a refusal
   // shows as an editor that made no window.
   plugin_.dispatch(effEditOpen, 0, 0, parent_.native_handle());
+  follow_size_request();
   parent_.pump_events();
+}
+
+void EditorSession::follow_size_request() {
+  HostCallbackContext& context = plugin_.context();
+  if (context.requested_width <= 0 || context.requested_height <= 0) return;
+  parent_.resize(context.requested_width, context.requested_height);
+  context.requested_width = context.requested_height = 0;
 }
 
 EditorSession::~EditorSession() {
@@ -39,6 +48,7 @@ EditorSession::~EditorSession() {
 
 void EditorSession::idle() {
   plugin_.dispatch(effEditIdle);
+  follow_size_request();
   parent_.pump_events();
 }
 

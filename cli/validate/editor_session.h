@@ -26,8 +26,10 @@ class EditorSession {
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 
-  // One effEditIdle and the parent's events.
+  // One effEditIdle and the parent's events; a size the plug-in asked for
+  // (audioMasterSizeWindow) is given to the parent first.
   void idle();
+  void follow_size_request();
   // Idles every period_ms for seconds (0: without end) or until the parent is closed.
   void run_for(double seconds, int period_ms);
 

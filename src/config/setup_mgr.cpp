@@ -39,6 +39,12 @@ SetupMgr::SetupMgr(bool with_web_section, bool with_nrpn_entry)
   load_item_.set_listener(&load_listener_);
   save_item_.set_listener(&save_listener_);
   mouse_item_.set_listener(&mouse_listener_);
+  for (int i = 0; i < guikit::kZoomLevelCount; ++i) {
+    const int percent = guikit::kZoomLevels[i];
+    zoom_listeners_.push_back(std::make_unique<SetupMLZoom>(*this, percent));
+    zoom_items_[static_cast<size_t>(i)].set_label(std::to_string(percent) + " %");
+    zoom_items_[static_cast<size_t>(i)].set_listener(zoom_listeners_.back().get());
+  }
   auto_bind_item_.set_listener(&auto_bind_listener_);
   nrpn_item_.set_listener(&nrpn_listener_);
 }
@@ -93,6 +99,9 @@ void SetupMgr::build_tree() {
   root_.add_child(&load_item_);
   root_.add_child(&save_item_);
   root_.add_child(&mouse_item_);
+  zoom_menu_.remove_all();
+  for (guikit::MenuItem& item : zoom_items_) zoom_menu_.add_child(&item);
+  root_.add_child(&zoom_menu_);
   root_.add_child(&midi_delimiter_);
   root_.add_child(&auto_bind_item_);
   root_.add_child(&input_menu_);
@@ -113,6 +122,9 @@ void SetupMgr::refresh() {
   nrpn_item_.set_checked(midi_mgr_ != nullptr && midi_mgr_->use_settings().get_nrpn_compatibility() == 0);
 
   mouse_item_.set_checked(guikit::PotBehaviour::get_mouse_compatibility() == 0);
+
+  const int zoom = editor_ != nullptr ? editor_->get_zoom() : 0;
+  for (size_t i = 0; i < zoom_items_.size(); ++i) zoom_items_[i].set_checked(guikit::kZoomLevels[i] == zoom);
 }
 
 void SetupMgr::refresh_ports(PortMenu& menu) {

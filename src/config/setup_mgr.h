@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "config/setup_ml_midi_nrpn_comp.h"
 #include "config/setup_ml_save_settings.h"
 #include "config/setup_ml_web_site.h"
+#include "config/setup_ml_zoom.h"
 #include "guikit/menu_nodes.h"
+#include "guikit/zoom.h"
 #include "midi/midi_auto_bind_mgr.h"
 
 namespace guikit {
@@ -30,7 +33,7 @@ class MidiMgr;
 class WebSiteJumpInterface;
 
 // The setup menu behind the editor's setup button: About, the maker's web
-// pages, setting files, the mouse mode and the MIDI options. It owns the menu
+// pages, setting files, the mouse mode, the editor's zoom and the MIDI options. It owns the menu
 // tree with one listener per entry, the setting manager with its file
 // dialog and the auto-bind manager. Editor thread only.
 class SetupMgr {
@@ -80,6 +83,7 @@ class SetupMgr {
   guikit::MenuItem& use_auto_bind_item() { return auto_bind_item_; }
   guikit::MenuItem& use_nrpn_item() { return nrpn_item_; }
   guikit::MenuItem& use_mouse_item() { return mouse_item_; }
+  guikit::MenuList& use_zoom_menu() { return zoom_menu_; }
 
   // The About box's text, from the engine's and the host adapter's properties.
   std::string build_about_text() const;
@@ -111,6 +115,8 @@ class SetupMgr {
   guikit::MenuItem load_item_{"Load..."};
   guikit::MenuItem save_item_{"Save..."};
   guikit::MenuItem mouse_item_{"Enhanced mouse mode"};
+  guikit::MenuList zoom_menu_{"Zoom"};
+  std::array<guikit::MenuItem, guikit::kZoomLevelCount> zoom_items_;
   guikit::MenuDelimiter midi_delimiter_{"MIDI"};
   guikit::MenuItem auto_bind_item_{"Auto-bind"};
   guikit::MenuList input_menu_{"Input device"};
@@ -125,6 +131,7 @@ class SetupMgr {
   SetupMLLoadSettings load_listener_;
   SetupMLSaveSettings save_listener_;
   SetupMLCompatibleMouse mouse_listener_;
+  std::vector<std::unique_ptr<SetupMLZoom>> zoom_listeners_;
   SetupMLMidiAutoBind auto_bind_listener_;
   SetupMLMidiNrpnComp nrpn_listener_;
 

@@ -3,9 +3,12 @@
 #include <exception>
 #include <stdexcept>
 
+#include "config/zoom_setting.h"
 #include "dsp/brakmorph_dsp.h"
 #include "editor/thread_token.h"
 #include "guikit/control_interface.h"
+#include "guikit/messages.h"
+#include "guikit/screen_scale.h"
 #include "guikit/window_interface.h"
 #include "host/dsp_interface.h"
 #include "host/host_gui_interface.h"
@@ -50,15 +53,18 @@ void BrakmorphGui::build() {
   if (!pictures_.is_loaded() || dsp_ == nullptr || host_gui_ == nullptr || dsp_->get_nbr_param() < kNbrParams) {
     throw std::runtime_error("BrakmorphGui::build() : Missing pictures, engine or host.");
   }
-  // Every bound control shows marker 0 (none), 1 or 2 beside it.
-  markers_ = {guikit::Picture(), pictures_.slot("tl_01_0", guikit::Point{kSkinMarker.anchor_x, kSkinMarker.anchor_y}),
-              pictures_.slot("tl_01_1", guikit::Point{kSkinMarker.anchor_x, kSkinMarker.anchor_y})};
-  overlay_.set_font(pictures_.get_font("font_03"));
+  markers_ = marker_slots();
+  overlay_.lay_out();
   trees_.build(pictures_);
   master_.build(trees_);
   presets_.build(trees_);
   web_.build(trees_);
   for (int b = 0; b < GuiMaster::kNbrBands; ++b) master_.show_band(b, true);
+}
+
+// Every bound control shows marker 0 (none), 1 or 2 beside it.
+std::vector<guikit::Picture> BrakmorphGui::marker_slots() const {
+  return {guikit::Picture(), pictures_.slot("tl_01_0", kSkinMarker), pictures_.slot("tl_01_1", kSkinMarker)};
 }
 
 void BrakmorphGui::bind(int index, guikit::ControlInterface& control, plugcore::ListenerBase& listener) {
@@ -146,14 +152,75 @@ void BrakmorphGui::set_window(guikit::WindowInterface* window) {
   }
   window_ = window;
   if (window_ != nullptr) {
-    window_->set_editor_size(guikit::Size{kWidth, kHeight});
-    window_->set_window_size(guikit::Size{kWidth, kHeight});
+    window_->set_editor_size(zoomed_size());
+    window_->set_window_size(zoomed_size());
   }
 }
 
+guikit::Size BrakmorphGui::zoomed_size() const {
+  const guikit::Zoom& zoom = pictures_.zoom();
+  return guikit::Size{zoom.at(kWidth), zoom.at(kHeight)};
+}
+
 void BrakmorphGui::get_size(int& width, int& height) {
-  width = kWidth;
-  height = kHeight;
+  if (!open_.load(std::memory_order_relaxed)) settle_zoom(nullptr);
+  const guikit::Size size = zoomed_size();
+  width = size.width;
+  height = size.height;
+}
+
+int BrakmorphGui::get_zoom() { return pictures_.zoom().percent(); }
+
+void BrakmorphGui::settle_zoom(void* parent) {
+  if (zoom_settled_) return;
+  zoom_settled_ = true;
+  int percent = sys::read_zoom();
+  if (percent == 0) {
+    percent = guikit::nearest_zoom(guikit::screen_scale_percent(parent));
+    sys::write_zoom(percent);
+  }
+  apply_zoom(guikit::Zoom(percent));
+}
+
+bool BrakmorphGui::set_zoom(int percent) {
+  if (!guikit::is_zoom_level(percent)) return false;
+  zoom_settled_ = true;
+  apply_zoom(guikit::Zoom(percent));
+  return true;
+}
+
+void BrakmorphGui::apply_zoom(const guikit::Zoom& zoom) {
+  if (zoom == pictures_.zoom() || !guikit::is_zoom_level(zoom.percent())) return;
+  // A value being typed is taken first: its field lies where the old zoom put it.
+  if (window_ != nullptr && open_.load(std::memory_order_relaxed)) {
+    guikit::TextInputStop accept(true);
+    window_->process_message(accept);
+  }
+  if (!pictures_.set_zoom(zoom)) return;
+  if (built_) {
+    trees_.lay_out(pictures_);
+    overlay_.lay_out();
+    master_.lay_out();
+    presets_.lay_out();
+    web_.lay_out();
+    markers_ = marker_slots();
+    for (const MetaControl& m : meta_) {
+      if (m.control != nullptr) m.control->set_markers(markers_);
+    }
+  }
+  if (window_ == nullptr) return;
+  const guikit::Size size = zoomed_size();
+  if (!open_.load(std::memory_order_relaxed)) {
+    window_->set_editor_size(size);
+    window_->set_window_size(size);
+    return;
+  }
+  // The host is asked first; whatever it answers, the editor's own window
+  // takes the new size, so nothing of the editor is cut off by its own window.
+  if (host_gui_ != nullptr) host_gui_->resize_window(size.width, size.height);
+  window_->set_editor_size(size);
+  window_->set_window_size(size);
+  window_->resize();
 }
 
 // The editor has one size; a host that can resize gets the same.
@@ -161,9 +228,10 @@ void BrakmorphGui::get_resizable_size(int& width, int& height) { get_size(width,
 
 int BrakmorphGui::open_window(void* parent) {
   if (window_ == nullptr || !built_ || open_.load(std::memory_order_relaxed)) return -1;
+  settle_zoom(parent);
   const bool can_resize = host_gui_->get_property_num("can_resize_window") != 0.0;
   window_->set_can_resize(can_resize);
-  window_->set_editor_size(guikit::Size{kWidth, kHeight});
+  window_->set_editor_size(zoomed_size());
   trees_.set_parent(window_);
   window_->set_roots(&trees_.background_root(), &overlay_);
   window_->set_ui_style(ui_style());

@@ -29,6 +29,12 @@ class ListenerBase;
 // the panels with their controls, and the table that joins each parameter to
 // its control.
 //
+// Zoom: the editor shows at 100, 150 or 200 % of its layout. The user's choice
+// is kept per user ("Zoom"); when none is stored yet, the first size asked for
+// proposes one from the screen's scale and stores it. A change while the window
+// is open lays every control out again, resizes the window and asks the host to
+// resize its own.
+//
 // Parameter changes from other writers reach notify_param_change on whatever
 // thread the writer runs on. On the editor's own thread (the one that built the
 // editor and opens its window) the bound control follows at once. From any
@@ -40,6 +46,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
                      public ParamControlFinderInterface,
                      private ParamFollower::TargetInterface {
  public:
+  // At 100 %.
   static constexpr int kWidth = 609;
   static constexpr int kHeight = 282;
   static constexpr int kNbrParams = 40;
@@ -65,6 +72,8 @@ class BrakmorphGui : public plugcore::GuiInterface,
   void close_window() override;
   void set_tempo(float bpm) override { tempo_ = bpm; }
   void set_control_marker(int index, int marker) override;
+  int get_zoom() override;
+  bool set_zoom(int percent) override;
 
   // For the panels.
   SkinPictures& use_pictures() { return pictures_; }
@@ -95,6 +104,12 @@ class BrakmorphGui : public plugcore::GuiInterface,
 
   void build();
   void refresh_all();
+  std::vector<guikit::Picture> marker_slots() const;
+  guikit::Size zoomed_size() const;
+  // The stored zoom, or one proposed from the scale of the screen the parent
+  // window (null: the screen) shows on, once per editor object.
+  void settle_zoom(void* parent);
+  void apply_zoom(const guikit::Zoom& zoom);
   void follow_param(int index, float norm, int priority) override;
   void follow_tick() override;
   // The look the editor gives the window's menus and line editor.
@@ -122,4 +137,5 @@ class BrakmorphGui : public plugcore::GuiInterface,
   float tempo_ = 0.0f;
   bool built_ = false;
   bool panels_started_ = false;
+  bool zoom_settled_ = false;
 };

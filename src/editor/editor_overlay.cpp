@@ -17,8 +17,6 @@ namespace {
 
 using guikit::Rect;
 
-const guikit::Size kEditor{BrakmorphGui::kWidth, BrakmorphGui::kHeight};
-
 Rect box_of(const guikit::ControlInterface& control) {
   const Rect& b = control.get_bounding_box();
   const guikit::Point p = control.get_position();
@@ -42,21 +40,30 @@ double EditorOverlay::Watcher::value_changed(double value, int32_t origin) {
   return DefaultEventListener::value_changed(value, origin);
 }
 
-EditorOverlay::EditorOverlay(BrakmorphGui& gui) : gui_(gui) {
-  readout_.set_look(TextPlate::Look{kSkinReadoutHeight, kSkinReadoutPadding, kSkinReadoutTextTop,
-                                    kSkinReadoutMinWidth, kSkinReadoutPlate, kSkinReadoutEdge, kSkinReadoutName,
-                                    kSkinReadoutValue});
-  label_.set_look(TextPlate::Look{kSkinSplitLabelHeight, kSkinSplitLabelPadding, kSkinSplitLabelTextTop, 0,
-                                  kSkinSplitLabelPlate, kSkinSplitLabelPlate, kSkinSplitLabelText,
-                                  kSkinSplitLabelText});
-}
+EditorOverlay::EditorOverlay(BrakmorphGui& gui) : gui_(gui) {}
 
 EditorOverlay::~EditorOverlay() = default;
 
-void EditorOverlay::set_font(const guikit::FontInterface* font) {
-  font_ = font;
-  readout_.set_font(font);
-  label_.set_font(font);
+void EditorOverlay::lay_out() {
+  stop_linger();
+  hide();
+  label_rects_.fill(Rect{});
+  const SkinPictures& pictures = gui_.use_pictures();
+  const SkinOverlayGeometry& g = pictures.overlay();
+  font_ = pictures.get_font("font_03");
+  readout_.set_font(font_);
+  label_.set_font(font_);
+  readout_.set_look(TextPlate::Look{g.readout_height, g.readout_padding, g.readout_text_top, g.readout_min_width,
+                                    kSkinReadoutPlate, kSkinReadoutEdge, kSkinReadoutName, kSkinReadoutValue});
+  label_.set_look(TextPlate::Look{g.split_label_height, g.split_label_padding, g.split_label_text_top, 0,
+                                  kSkinSplitLabelPlate, kSkinSplitLabelPlate, kSkinSplitLabelText,
+                                  kSkinSplitLabelText});
+  readout_gap_ = g.readout_gap;
+  readout_knob_gap_ = g.readout_knob_gap;
+  readout_edit_width_ = g.readout_edit_width;
+  label_gap_ = g.split_label_gap;
+  const guikit::Zoom& zoom = pictures.zoom();
+  editor_ = guikit::Size{zoom.at(BrakmorphGui::kWidth), zoom.at(BrakmorphGui::kHeight)};
 }
 
 void EditorOverlay::watch(int index, guikit::ControlInterface& control) {
@@ -218,7 +225,7 @@ Rect EditorOverlay::label_rect(int index, double value) const {
   if (fader == nullptr || font_ == nullptr) return Rect{};
   TextPlate plate = label_;
   plate.set_text(plugcore::param_value_text(gui_.get_dsp()->use_param(index)), 0);
-  return plate_beside(fader->cap_rect_at(value), plate.width(), kSkinSplitLabelHeight, kSkinSplitLabelGap, kEditor);
+  return plate_beside(fader->cap_rect_at(value), plate.width(), label_.get_look().height, label_gap_, editor_);
 }
 
 void EditorOverlay::show(int index) {
@@ -228,11 +235,11 @@ void EditorOverlay::show(int index) {
   readout_.set_text(plugcore::param_readout_text(param), plugcore::param_readout_name(param).size());
   Rect rect;
   if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
-    rect = plate_beside(fader->cap_rect_at(param.get_norm()), readout_.width(), kSkinReadoutHeight,
-                        kSkinSplitLabelGap, kEditor);
+    rect = plate_beside(fader->cap_rect_at(param.get_norm()), readout_.width(), readout_.get_look().height,
+                        label_gap_, editor_);
   } else {
-    const int32_t gap = dynamic_cast<guikit::Knob*>(control) != nullptr ? kSkinReadoutKnobGap : kSkinReadoutGap;
-    rect = plate_under(box_of(*control), readout_.width(), kSkinReadoutHeight, gap, kEditor);
+    const int32_t gap = dynamic_cast<guikit::Knob*>(control) != nullptr ? readout_knob_gap_ : readout_gap_;
+    rect = plate_under(box_of(*control), readout_.width(), readout_.get_look().height, gap, editor_);
   }
   invalidate(readout_.get_rect());
   readout_.set_rect(rect);
@@ -285,8 +292,8 @@ void EditorOverlay::start_edit(int index) {
   // in sight, at least wide enough to hold a typed value.
   const Rect plate = readout_.get_rect();
   Rect rect{readout_.rest_left() - 2, plate.top, plate.right, plate.bottom};
-  if (rect.width() < kSkinReadoutEditWidth) rect.right = rect.left + kSkinReadoutEditWidth;
-  if (rect.right > kEditor.width) rect = Rect{kEditor.width - rect.width(), rect.top, kEditor.width, rect.bottom};
+  if (rect.width() < readout_edit_width_) rect.right = rect.left + readout_edit_width_;
+  if (rect.right > editor_.width) rect = Rect{editor_.width - rect.width(), rect.top, editor_.width, rect.bottom};
   // Set first: a line editor may finish at once.
   editing_ = index;
   guikit::TextInputRequest request(rect, plugcore::param_edit_text(gui_.get_dsp()->use_param(index)), this);

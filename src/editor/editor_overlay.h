@@ -40,7 +40,9 @@ class EditorOverlay : public guikit::MessageHandlerInterface {
   EditorOverlay(const EditorOverlay&) = delete;
   EditorOverlay& operator=(const EditorOverlay&) = delete;
 
-  void set_font(const guikit::FontInterface* font);
+  // The readout's and the labels' font, sizes and places at the editor's zoom;
+  // at build and at every zoom change (a readout shown goes).
+  void lay_out();
   // The readout follows the control of this parameter (after it was bound).
   void watch(int index, guikit::ControlInterface& control);
   // Where upward messages go; null while the window is closed.
@@ -110,6 +112,12 @@ class EditorOverlay : public guikit::MessageHandlerInterface {
   BrakmorphGui& gui_;
   guikit::WindowInterface* window_ = nullptr;
   const guikit::FontInterface* font_ = nullptr;
+  // At the editor's zoom: the surface, and the gaps between plates and controls.
+  guikit::Size editor_;
+  int32_t readout_gap_ = 0;
+  int32_t readout_knob_gap_ = 0;
+  int32_t readout_edit_width_ = 0;
+  int32_t label_gap_ = 0;
   std::array<Watcher, kNbrParams> watchers_;
   std::array<guikit::Rect, kNbrParams> label_rects_{};  // as last drawn
   TextPlate readout_;

@@ -6,23 +6,33 @@
 #include "guikit/ctrl_group_item.h"
 #include "guikit/rect.h"
 #include "guikit/sp_tree_node.h"
+#include "guikit/zoom.h"
 
 class SkinPictures;
 
 // The editor surface as two trees of the same shape: the background pictures and
 // the control groups. Rows from the top: the master column beside the split strip
-// over the four bands, then the edit, presets and info panels.
+// over the four bands, then the edit, presets and info panels. The layout is
+// written at 100 %; at another zoom every edge between two areas is the zoomed
+// edge, so the areas tile the zoomed surface.
 class EditorTrees {
  public:
   static constexpr int kNbrBands = 4;
+  // The surface at 100 %.
+  static constexpr int kWidth = 609;
+  static constexpr int kHeight = 282;
 
   EditorTrees();
   EditorTrees(const EditorTrees&) = delete;
   EditorTrees& operator=(const EditorTrees&) = delete;
 
-  // Registers the pictures with the background leaves and joins both trees.
+  // Registers the pictures with the background leaves and joins both trees, at
+  // the pictures' zoom.
   void build(const SkinPictures& pictures);
   bool is_built() const { return built_; }
+  // Takes the pictures' zoom: the zoom's backgrounds, the zoomed extents.
+  void lay_out(const SkinPictures& pictures);
+  const guikit::Zoom& zoom() const { return zoom_; }
 
   guikit::SPTreeNodeInterface& background_root() { return bkg_root_; }
   guikit::SPTreeNodeInterface& control_root() { return ctl_root_; }
@@ -35,14 +45,22 @@ class EditorTrees {
   guikit::CtrlGroupItem& edit_group() { return edit_; }
   guikit::CtrlGroupItem& presets_group() { return presets_; }
   guikit::CtrlGroupItem& info_group() { return info_; }
+  // Where a control group's area starts on the 100 % surface.
+  guikit::Point layout_origin(const guikit::CtrlGroupItem& group) const;
 
   // Bands 1..3 swap their page for the tip page while they are off; band 0 stays.
   // Answers the editor area of the band's page.
   guikit::Rect show_band_page(int band, bool shown);
   bool is_band_page_shown(int band) const { return page_shown_[static_cast<size_t>(band)]; }
-  static guikit::Rect band_area(int band);
+  // The band's page on the zoomed surface.
+  guikit::Rect band_area(int band) const;
 
  private:
+  void use_pictures(const SkinPictures& pictures);
+  void set_extents();
+
+  guikit::Zoom zoom_;
+
   // Background: root (column) = upper row + lower row.
   guikit::BackgroundSplit bkg_root_{false};
   guikit::BackgroundSplit bkg_upper_{true};

@@ -37,6 +37,8 @@ class GuiMaster : public GuiPart, public BandDisplayInterface {
 
   // Creates, sets up, places and binds the controls; all bands start shown.
   void build(EditorTrees& trees);
+  // The pictures, positions and hit rectangles at the editor's zoom.
+  void lay_out();
 
   // Bands 1..3 can be switched off: their controls leave the band's group and
   // the tip page takes the place of the band's page. Band 0 is always shown.
@@ -63,12 +65,14 @@ class GuiMaster : public GuiPart, public BandDisplayInterface {
   };
 
   void setup_knob(guikit::Knob& knob);
-  void setup_flip_flop(guikit::FlipFlop& ff, const char* stem, guikit::Point placement, double transition);
+  void skin_knob(guikit::Knob& knob);
   void bind(int index, guikit::ControlInterface& control);
-  void build_master(EditorTrees& trees);
-  void build_splits(EditorTrees& trees);
-  void build_band(EditorTrees& trees, int band);
-  // The band's controls in the order they go into its group.
+  void build_splits();
+  void build_band(int band);
+  // A position of the 100 % surface relative to the group's area.
+  guikit::Point offset_in(const guikit::CtrlGroupItem& group, guikit::Point position) const;
+  // The controls of the master column and of a band, in the order they go into their group.
+  std::vector<guikit::ControlInterface*> master_controls();
   std::vector<guikit::ControlInterface*> band_controls(int band);
 
   EditorTrees* trees_ = nullptr;

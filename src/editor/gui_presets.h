@@ -31,6 +31,8 @@ class GuiPresets : public GuiPart {
   // when it ran before).
   int init();
   void build(EditorTrees& trees);
+  // The pictures, positions and hit rectangles at the editor's zoom.
+  void lay_out();
   // The window closes: the fades stop, the manager keeps its state.
   void deinit();
 
@@ -64,6 +66,8 @@ class GuiPresets : public GuiPart {
   };
 
   void ensure_buttons();
+
+  EditorTrees* trees_ = nullptr;
 
   plugcore::PresetManager manager_{kNbrPrograms};
   std::unique_ptr<guikit::PushButton[]> buttons_;  // programs, then bank load, bank save

@@ -6,10 +6,21 @@
 #include "editor/editor_trees.h"
 #include "host/host_gui_interface.h"
 
+namespace {
+// 4 pixels above the panel's bottom: at y 40 the 14-pixel box would end past the editor's 282.
+constexpr guikit::Point kSetupPosition{181, 36};
+constexpr guikit::Rect kSetupBox{0, 0, 57, 14};
+}  // namespace
+
 void GuiWeb::build(EditorTrees& trees) {
-  setup_button_.set_frames({slot("pb_53_0", guikit::Point{0, 0}), slot("pb_53_1", guikit::Point{0, 0})});
-  // 4 pixels above the panel's bottom: at y 40 the 14-pixel box would end past the editor's 282.
-  place(trees.info_group(), setup_button_, guikit::Point{181, 36}, guikit::Rect{0, 0, 57, 14});
+  trees_ = &trees;
+  lay_out();
+  join(trees.info_group(), setup_button_);
+}
+
+void GuiWeb::lay_out() {
+  setup_button_.set_frames({slot("pb_53_0"), slot("pb_53_1")});
+  locate(trees_->info_group(), setup_button_, kSetupPosition, kSetupBox);
 }
 
 int GuiWeb::init() {

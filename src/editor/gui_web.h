@@ -13,6 +13,8 @@ class GuiWeb : public GuiPart {
   explicit GuiWeb(BrakmorphGui& gui) : GuiPart(gui) {}
 
   void build(EditorTrees& trees);
+  // The button's pictures, position and hit rectangle at the editor's zoom.
+  void lay_out();
   // Answers the setup manager's status.
   int init();
 
@@ -20,6 +22,7 @@ class GuiWeb : public GuiPart {
   plugcore::SetupMgr& use_setup() { return setup_; }
 
  private:
+  EditorTrees* trees_ = nullptr;
   guikit::PushButton setup_button_;
   plugcore::SetupMgr setup_{true, true};
   WebSiteJump web_;

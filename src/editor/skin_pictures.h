@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,30 +8,52 @@
 #include "guikit/font_interface.h"
 #include "guikit/pic_data_interface.h"
 #include "guikit/picture.h"
+#include "guikit/zoom.h"
+#include "skin/skin_anchors.h"
 
 // The editor's pictures and fonts by lower-case resource name, read once from the
-// module's "APIC" resources and shared by every builder. The table order of the
-// skin's resource list is kept, so neighbouring pictures can be found by index.
+// module's "APIC" resources at every zoom and shared by every builder; the
+// builders see the set of the current zoom. The table order of the skin's
+// resource list is kept, so neighbouring pictures can be found by index.
 class SkinPictures {
  public:
-  // Reads every picture and font of the skin's resource list; false when one is
-  // missing or unreadable (what was read stays).
+  // Reads every picture and font of the skin's resource list, at every zoom;
+  // false when one is missing or unreadable (what was read stays).
   bool load_all();
   bool is_loaded() const { return loaded_; }
+
+  // The zoom whose pictures the lookups below answer; false for a zoom the
+  // skin was not drawn at (the zoom stays).
+  bool set_zoom(const guikit::Zoom& zoom);
+  const guikit::Zoom& zoom() const { return zoom_; }
 
   // null when the name was not loaded.
   guikit::PicDataInterface* get(const std::string& name) const;
   const guikit::FontInterface* get_font(const std::string& name) const;
-  // A picture slot with the picture's top-left corner at placement from the
-  // control position and the skin's pivot; an empty slot for an unknown name.
-  guikit::Picture slot(const std::string& name, guikit::Point placement) const;
+  // A picture slot placed and pivoted by a family of the skin (one of the
+  // generated per-zoom tables, kSkinLamp say) at the current zoom; without a
+  // family, by the picture's own family, else at the control's position. An
+  // empty slot for an unknown name.
+  guikit::Picture slot(const std::string& name, const SkinPictureGeometry* family = nullptr) const;
+  // The family's geometry at the current zoom.
+  const SkinPictureGeometry& geometry(const SkinPictureGeometry* family) const;
+  // What the editor draws over the skin (readout, split labels, cap grab area,
+  // program display), at the current zoom.
+  const SkinOverlayGeometry& overlay() const { return kSkinOverlay[zoom_index_]; }
   // The name's index in the resource list, -1 when it is not there.
   static int index_of(const std::string& name);
   // The name at an index of the resource list, empty outside it.
   static std::string name_at(int index);
 
  private:
-  std::map<std::string, std::unique_ptr<guikit::PicDataInterface>> pictures_;
-  std::map<std::string, std::unique_ptr<guikit::FontInterface>> fonts_;
+  struct Set {
+    std::map<std::string, std::unique_ptr<guikit::PicDataInterface>> pictures;
+    std::map<std::string, std::unique_ptr<guikit::FontInterface>> fonts;
+  };
+  const Set& current() const { return sets_[static_cast<size_t>(zoom_index_)]; }
+
+  std::array<Set, kSkinZoomCount> sets_;
+  guikit::Zoom zoom_;
+  int zoom_index_ = 0;
   bool loaded_ = false;
 };

@@ -15,7 +15,9 @@ class Fader : public PotInterface {
 
   void set_orientation(bool vertical);
   bool is_vertical() const { return vertical_; }
-  void set_travel_length(int32_t pixels) { length_ = pixels; }
+  // Fractional lengths keep a zoomed track's marks under the cap.
+  void set_travel_length(double pixels) { length_ = pixels; }
+  double get_travel_length() const { return length_; }
   // -1: the travel length, so the cap follows the mouse.
   void set_drag_range(double pixels) { drag_range_ = pixels; }
   void set_cap(const Picture& cap) { cap_ = cap; }
@@ -48,7 +50,7 @@ class Fader : public PotInterface {
   Point cap_shift(double value) const;
 
   bool vertical_ = true;
-  int32_t length_ = 200;
+  double length_ = 200.0;
   double drag_range_ = -1.0;
   AxisMatrix axes_{0.0, -1.0, 1.0, 0.0};
   Picture cap_;

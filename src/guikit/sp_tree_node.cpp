@@ -49,6 +49,13 @@ int32_t SPTreeSplit::replace_child(size_t index, SPTreeNodeInterface* child, int
   return 0;
 }
 
+int32_t SPTreeSplit::set_child_extent(size_t index, int32_t extent) {
+  if (index >= children_.size()) return -1;
+  children_[index].extent = extent;
+  for (size_t i = index + 1; i < children_.size(); ++i) children_[i].node->set_position(child_position(i));
+  return 0;
+}
+
 // The first child whose far edge lies beyond the coordinate, else the last.
 size_t SPTreeSplit::child_index_at(int32_t coordinate) const {
   int64_t edge = horizontal_ ? position_.x : position_.y;

@@ -55,6 +55,10 @@ class SPTreeSplit : public virtual SPTreeNodeInterface {
   void add_child(SPTreeNodeInterface* child, int32_t extent);
   // -1 when the index is out of range.
   int32_t replace_child(size_t index, SPTreeNodeInterface* child, int32_t extent);
+  // A new extent for a child, which moves the children after it; -1 when the
+  // index is out of range.
+  int32_t set_child_extent(size_t index, int32_t extent);
+  int32_t get_child_extent(size_t index) const { return index < children_.size() ? children_[index].extent : 0; }
   size_t get_child_count() const { return children_.size(); }
   SPTreeNodeInterface* get_child(size_t index) const { return index < children_.size() ? children_[index].node : nullptr; }
   bool is_horizontal() const { return horizontal_; }

@@ -31,6 +31,11 @@ class GuiInterface {
   virtual void set_tempo(float bpm) = 0;
   // Shows marker 0 (none), 1 or 2 beside the control bound to the parameter.
   virtual void set_control_marker(int index, int marker) = 0;
+  // The editor's zoom in percent of its 100 % layout.
+  virtual int get_zoom() = 0;
+  // Shows the editor at another offered zoom (false for any other): an open
+  // window takes the new size and asks the host to follow. Nothing is stored.
+  virtual bool set_zoom(int percent) = 0;
 };
 
 }  // namespace plugcore

@@ -6,6 +6,7 @@
 
 #include "host/dsp_interface.h"
 #include "host/gui_interface.h"
+#include "host/zoom_vendor_call.h"
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"
 #include "params/normalized_param_interface.h"
@@ -137,6 +138,10 @@ intptr_t Vst2Plugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
       (value == kSettingsLoadValue || value == kSettingsSaveValue)) {
     const std::string path = static_cast<const char*>(ptr);
     return (value == kSettingsLoadValue ? load_setting_file(path) : save_setting_file(path)) == 0 ? 1 : 0;
+  }
+  if (opcode == effVendorSpecific && index == kSettingsVendorIndex && value == kZoomVendorValue) {
+    const int percent = std::isfinite(opt) ? static_cast<int>(std::lround(opt)) : 0;
+    return gui_ != nullptr && gui_->set_zoom(percent) ? 1 : 0;
   }
   return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }

@@ -204,6 +204,8 @@ float brakmorph_norm(int program, int index) {
   return plugin.get_norm(index);
 }
 
+// At every zoom, asked of the open editor as a user's change would be: the
+// command-line host gives the parent the size the editor asks for.
 TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
   SKIP_WITHOUT_DISPLAY();
   if (!brakmorph_has_editor()) GTEST_SKIP() << "this build of the plug-in declares no editor";
@@ -211,30 +213,47 @@ TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
   const std::string dir = scratch.path();
   const std::string kept = BRAKMORPH_TEST_SNAPSHOT_DIR;
   std::filesystem::create_directories(kept);
-  const std::string default_png = kept + "/linux-default.png";
-  const std::string program_png = kept + "/linux-program5.png";
-  const cli_test::RunResult first = run_cli({"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--out", default_png}, dir);
-  ASSERT_EQ(first.status, 0) << first.err;
-  const cli_test::RunResult second = run_cli(
-      {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--program", "5", "--out", program_png}, dir);
-  ASSERT_EQ(second.status, 0) << second.err;
-  const plugcore::PixelImage base = plugcore::read_png(default_png);
-  const plugcore::PixelImage five = plugcore::read_png(program_png);
   // "Tone Freq" is parameter 2.
   const bool tone_moved = std::fabs(brakmorph_norm(-1, 2) - brakmorph_norm(5, 2)) > 0.02f;
-  snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, "Linux");
-
-  // Band 1's Dist Amnt knob held after a drag upwards: its readout shows below it.
-  const std::string drag_png = kept + "/linux-drag.png";
-  const cli_test::RunResult drag = run_cli(
-      {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--drag", "177,197,-40", "--out", drag_png}, dir);
-  ASSERT_EQ(drag.status, 0) << drag.err;
-  const plugcore::PixelImage held = plugcore::read_png(drag_png);
-  EXPECT_LT(snapshot_probe::readout_run(base), 8) << "no readout without the pointer";
-  EXPECT_GT(snapshot_probe::readout_run(held, 0, 197 + 20, 609, 282), 40) << "the readout's plate below the knob";
-  EXPECT_LT(snapshot_probe::readout_run(held, 0, 0, 609, 197 + 20), 8) << "none over the knob or above it";
-  EXPECT_GT(snapshot_probe::changed_pixels(base, held, 177 - 15, 197 - 15, 177 + 16, 197 + 16), 10)
-      << "the knob turned";
+  for (int zoom : guikit::kZoomLevels) {
+    const std::string suffix = zoom == 100 ? "" : "-" + std::to_string(zoom);
+    const std::string default_png = kept + "/linux-default" + suffix + ".png";
+    const std::string program_png = kept + "/linux-program5" + suffix + ".png";
+    const std::string percent = std::to_string(zoom);
+    const cli_test::RunResult first =
+        run_cli({"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--zoom", percent, "--out", default_png}, dir);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const cli_test::RunResult second = run_cli(
+        {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--program", "5", "--zoom", percent, "--out", program_png},
+        dir);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const plugcore::PixelImage base = plugcore::read_png(default_png);
+    const plugcore::PixelImage five = plugcore::read_png(program_png);
+    snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, "Linux at " + percent + " %",
+                                                guikit::Zoom(zoom));
+    if (zoom == 150) continue;
+    // Band 1's Dist Amnt knob held after a drag upwards (the point given at
+    // 100 %, scaled by the zoom): its readout shows below it.
+    const guikit::Zoom z(zoom);
+    const std::string drag_png = kept + "/linux-drag" + suffix + ".png";
+    const cli_test::RunResult drag = run_cli(
+        {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--zoom", percent, "--drag", "177,197,-40", "--out", drag_png},
+        dir);
+    ASSERT_EQ(drag.status, 0) << drag.err;
+    const plugcore::PixelImage held = plugcore::read_png(drag_png);
+    const int below = z.at(197 + 20), width = z.at(609), height = z.at(282);
+    EXPECT_LT(snapshot_probe::readout_run(base), z.at(8)) << "no readout without the pointer at " << zoom;
+    EXPECT_GT(snapshot_probe::readout_run(held, 0, below, width, height), z.at(40)) << "the plate below the knob";
+    EXPECT_LT(snapshot_probe::readout_run(held, 0, 0, width, below), z.at(8)) << "none over the knob at " << zoom;
+    EXPECT_GT(snapshot_probe::changed_pixels(base, held, z.at(177 - 15), z.at(197 - 15), z.at(177 + 16),
+                                             z.at(197 + 16)),
+              10)
+        << "the knob turned at " << zoom;
+  }
+  const cli_test::RunResult refused =
+      run_cli({"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--zoom", "125", "--out", dir + "/no.png"}, dir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("offers no zoom of 125 %"), std::string::npos) << refused.err;
 }
 
 // The Windows builds' snapshots, taken under Wine by wine_snapshots.sh, which
@@ -247,10 +266,14 @@ TEST(EditorHostWineSnapshots, ShowTheSkinAndTheControlsAtTheirValues) {
   std::istringstream list(names);
   int checked = 0;
   for (std::string name; list >> name; ++checked) {
-    const std::string stem = std::string(dir) + "/" + name;
-    const plugcore::PixelImage base = snapshot_probe::read_bmp(stem + "-default.bmp");
-    const plugcore::PixelImage five = snapshot_probe::read_bmp(stem + "-program5.bmp");
-    snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, name);
+    for (int zoom : {100, 200}) {
+      const std::string suffix = zoom == 100 ? "" : "-" + std::to_string(zoom);
+      const std::string stem = std::string(dir) + "/" + name;
+      const plugcore::PixelImage base = snapshot_probe::read_bmp(stem + "-default" + suffix + ".bmp");
+      const plugcore::PixelImage five = snapshot_probe::read_bmp(stem + "-program5" + suffix + ".bmp");
+      snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, name + " at " + std::to_string(zoom) + " %",
+                                                  guikit::Zoom(zoom));
+    }
   }
   EXPECT_GT(checked, 0);
 }

@@ -45,11 +45,16 @@ TEST(HostCallback, AnswersTheQueriesAPluginMakes) {
   char window_text[] = "sizeWindow";
   char odd_text[] = "sendVstTimeInfoPlease";
   EXPECT_EQ(host_callback(&effect, audioMasterCanDo, 0, 0, time_text, 0.f), 1);
-  EXPECT_EQ(host_callback(&effect, audioMasterCanDo, 0, 0, window_text, 0.f), -1);
+  EXPECT_EQ(host_callback(&effect, audioMasterCanDo, 0, 0, window_text, 0.f), 1);
   EXPECT_EQ(host_callback(&effect, audioMasterCanDo, 0, 0, odd_text, 0.f), 0);
   EXPECT_EQ(host_callback(&effect, audioMasterCanDo, 0, 0, nullptr, 0.f), 0);
   EXPECT_EQ(host_callback(&effect, audioMasterGetLanguage, 0, 0, nullptr, 0.f), 0);
   EXPECT_EQ(host_callback(&effect, audioMasterIdle, 0, 0, nullptr, 0.f), 0);
+  // A size request waits for the editor's host; an empty one is refused.
+  EXPECT_EQ(host_callback(&effect, audioMasterSizeWindow, 914, 423, nullptr, 0.f), 1);
+  EXPECT_EQ(host_callback(&effect, audioMasterSizeWindow, 0, 423, nullptr, 0.f), 0);
+  EXPECT_EQ(context.requested_width, 914);
+  EXPECT_EQ(context.requested_height, 423);
   plugcore::unbind_context(&effect);
 }
 

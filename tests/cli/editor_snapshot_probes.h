@@ -1,6 +1,7 @@
-// Probes of editor snapshots: whether the skin's backgrounds show where its
-// anchors put them, and whether the "Tone Freq" knob at (35, 72) differs
-// between two snapshots. Shared by the Linux and the Wine snapshot tests.
+// Probes of editor snapshots at a zoom: whether the skin's backgrounds of that
+// zoom show where the zoomed layout puts them, and whether the "Tone Freq" knob
+// at (35, 72) (100 %) differs between two snapshots. Shared by the Linux and the
+// Wine snapshot tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,16 +67,16 @@ inline plugcore::PixelImage read_bmp(const std::string& path) {
   return image;
 }
 
-// The master and top backgrounds drawn where the anchors put them.
-inline guikit::MemoryRenderingBuffer fixed_backgrounds() {
-  guikit::MemoryRenderingBuffer skin(skin_test::kEditorWidth, skin_test::kEditorHeight, 0);
+// The master and top backgrounds of the zoom drawn where the zoomed layout puts them.
+inline guikit::MemoryRenderingBuffer fixed_backgrounds(const guikit::Zoom& zoom) {
+  guikit::MemoryRenderingBuffer skin(zoom.at(skin_test::kEditorWidth), zoom.at(skin_test::kEditorHeight), 0);
   for (const SkinBackground& b : kSkinBackgrounds) {
     const std::string name = b.name;
     if (name != "bkg_24_master" && name != "bkg_24_top") continue;
-    std::unique_ptr<guikit::PicDataInterface> pic = skin_test::picture(name);
+    std::unique_ptr<guikit::PicDataInterface> pic = skin_test::picture(name, zoom.percent());
     if (!pic) throw std::runtime_error("no skin picture " + name);
-    pic->draw(guikit::view_for_position(b.left, b.top, {skin.get_width(), skin.get_height()}), skin,
-              guikit::Rect{0, 0, pic->get_width(), pic->get_height()});
+    pic->draw(guikit::view_for_position(zoom.at(b.left), zoom.at(b.top), {skin.get_width(), skin.get_height()}),
+              skin, guikit::Rect{0, 0, pic->get_width(), pic->get_height()});
   }
   return skin;
 }
@@ -83,11 +84,13 @@ inline guikit::MemoryRenderingBuffer fixed_backgrounds() {
 // Share of a background's pixels the snapshot shows unchanged; controls
 // cover the rest.
 inline double background_share(const plugcore::PixelImage& image, const guikit::MemoryRenderingBuffer& skin,
-                               const SkinBackground& background) {
+                               const SkinBackground& background, const guikit::Zoom& zoom) {
   long same = 0;
   long all = 0;
-  for (int y = background.top; y < background.top + background.height; ++y) {
-    for (int x = background.left; x < background.left + background.width; ++x) {
+  const guikit::Rect area = zoom.at(guikit::Rect{background.left, background.top, background.left + background.width,
+                                                 background.top + background.height});
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
       if (x >= image.width || y >= image.height) continue;
       ++all;
       same += channel_distance(image.at(x, y), skin.pixel(x, y) & 0x00FFFFFFu) <= 2 ? 1 : 0;
@@ -96,11 +99,13 @@ inline double background_share(const plugcore::PixelImage& image, const guikit::
   return all == 0 ? 0.0 : static_cast<double>(same) / all;
 }
 
-// Pixels of the knob at (35, 72) that differ between the two snapshots.
-inline int tone_knob_changes(const plugcore::PixelImage& a, const plugcore::PixelImage& b) {
+// Pixels of the knob at (35, 72) (100 %) that differ between the two snapshots.
+inline int tone_knob_changes(const plugcore::PixelImage& a, const plugcore::PixelImage& b, const guikit::Zoom& zoom) {
+  const SkinPictureGeometry& knob = kSkinKnobFrame[zoom.index()];
+  const guikit::Point centre = zoom.at(guikit::Point{35, 72});
   int changed = 0;
-  for (int y = 72 - kSkinKnobFrame.height / 2; y <= 72 + kSkinKnobFrame.height / 2; ++y) {
-    for (int x = 35 - kSkinKnobFrame.width / 2; x <= 35 + kSkinKnobFrame.width / 2; ++x) {
+  for (int y = centre.y - knob.height / 2; y <= centre.y + knob.height / 2; ++y) {
+    for (int x = centre.x - knob.width / 2; x <= centre.x + knob.width / 2; ++x) {
       changed += channel_distance(a.at(x, y), b.at(x, y)) > 8 ? 1 : 0;
     }
   }
@@ -132,22 +137,23 @@ inline int changed_pixels(const plugcore::PixelImage& a, const plugcore::PixelIm
   return n;
 }
 
-// Every probe on the snapshots of the default state and of program 5;
-// tone_moved tells whether program 5 sets another "Tone Freq" value.
+// Every probe on the snapshots of the default state and of program 5 at a
+// zoom; tone_moved tells whether program 5 sets another "Tone Freq" value.
 inline void expect_snapshots_show_state(const plugcore::PixelImage& base, const plugcore::PixelImage& five,
-                                        bool tone_moved, const std::string& what) {
-  ASSERT_EQ(base.width, skin_test::kEditorWidth) << what;
-  ASSERT_EQ(base.height, skin_test::kEditorHeight) << what;
+                                        bool tone_moved, const std::string& what,
+                                        const guikit::Zoom& zoom = guikit::Zoom(100)) {
+  ASSERT_EQ(base.width, zoom.at(skin_test::kEditorWidth)) << what;
+  ASSERT_EQ(base.height, zoom.at(skin_test::kEditorHeight)) << what;
   ASSERT_EQ(five.width, base.width) << what;
   ASSERT_EQ(five.height, base.height) << what;
-  const guikit::MemoryRenderingBuffer skin = fixed_backgrounds();
+  const guikit::MemoryRenderingBuffer skin = fixed_backgrounds(zoom);
   for (const SkinBackground& b : kSkinBackgrounds) {
     const std::string name = b.name;
     if (name != "bkg_24_master" && name != "bkg_24_top") continue;
-    EXPECT_GT(background_share(base, skin, b), 0.5) << name << " in the default snapshot, " << what;
-    EXPECT_GT(background_share(five, skin, b), 0.5) << name << " in the program 5 snapshot, " << what;
+    EXPECT_GT(background_share(base, skin, b, zoom), 0.5) << name << " in the default snapshot, " << what;
+    EXPECT_GT(background_share(five, skin, b, zoom), 0.5) << name << " in the program 5 snapshot, " << what;
   }
-  const int changed = tone_knob_changes(base, five);
+  const int changed = tone_knob_changes(base, five, zoom);
   if (tone_moved) {
     EXPECT_GT(changed, 10) << "the Tone Freq knob looks the same, " << what;
   } else {

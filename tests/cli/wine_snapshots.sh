@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The editor of each Windows build under Wine on a virtual X server: the
-# Windows test host's snapshot mode grabs the default state and program 5
-# into BMPs under OUT (kept for people to look at) and the snapshot test of
-# the test binary probes them; the Windows validator's editor checks must
-# pass too.
+# Windows test host's snapshot mode grabs the default state and program 5,
+# at 100 % and at 200 % (asked of the open editor), into BMPs under OUT (kept
+# for people to look at) and the snapshot test of the test binary probes
+# them; the Windows validator's editor checks must pass too. Each DLL stays
+# under 12 MB with the skin of every zoom.
 #
 #   wine_snapshots.sh --prefix DIR --windows-builds DIR1:DIR2 --out OUT --tests brakmorph_tests
 #
@@ -68,17 +69,28 @@ for dir in "${build_dirs[@]}"; do
     exit 77
   fi
   echo "== $name"
-  for state in default program5; do
-    settings=()
-    [ "$state" = program5 ] && settings=(--program 5)
-    rm -f "$out/$name-$state.bmp"
-    echo "\$ wine win_render_host.exe Brakmorph.dll --snapshot $out/$name-$state.bmp ${settings[*]}"
-    on_display timeout 120 wine "$host" "$dll" --snapshot "$(windows_path "$out/$name-$state.bmp")" \
-      "${settings[@]}" 2>&1 | tr -d '\r' | grep -v '^ALSA lib'
-    if [ ! -s "$out/$name-$state.bmp" ]; then
-      echo "FAIL: $name: no $state snapshot" >&2
-      failures=$((failures + 1))
-    fi
+  size=$(stat -c %s "$dir/vst/Brakmorph.dll")
+  echo "Brakmorph.dll: $size bytes"
+  if [ "$size" -ge $((12 * 1024 * 1024)) ]; then
+    echo "FAIL: $name: Brakmorph.dll is 12 MB or more" >&2
+    failures=$((failures + 1))
+  fi
+  for zoom in 100 200; do
+    suffix=""
+    [ "$zoom" = 100 ] || suffix="-$zoom"
+    for state in default program5; do
+      settings=(--zoom "$zoom")
+      [ "$state" = program5 ] && settings+=(--program 5)
+      file="$out/$name-$state$suffix.bmp"
+      rm -f "$file"
+      echo "\$ wine win_render_host.exe Brakmorph.dll --snapshot $file ${settings[*]}"
+      on_display timeout 120 wine "$host" "$dll" --snapshot "$(windows_path "$file")" \
+        "${settings[@]}" 2>&1 | tr -d '\r' | grep -v '^ALSA lib'
+      if [ ! -s "$file" ]; then
+        echo "FAIL: $name: no $state snapshot at $zoom %" >&2
+        failures=$((failures + 1))
+      fi
+    done
   done
   names+=("$name")
   echo "\$ wine brakmorph_validate.exe --plugin Brakmorph.dll --only editor"

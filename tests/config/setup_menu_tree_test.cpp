@@ -5,6 +5,7 @@
 
 #include "config/mouse_compatibility.h"
 #include "config/persistent_key_list.h"
+#include "config/zoom_setting.h"
 #include "guikit/pot_behaviour.h"
 #include "host/dsp_interface.h"
 #include "midi/midi_mgr.h"
@@ -51,14 +52,17 @@ class SetupMenu : public SetupStage {
     SetupStage::SetUp();
     saved_mode_ = guikit::PotBehaviour::get_mouse_compatibility();
     saved_stored_ = sys::read_mouse_compatibility();
+    saved_zoom_ = stored_text(sys::kZoomPath, sys::kZoomName);
   }
   void TearDown() override {
     sys::write_mouse_compatibility(saved_stored_);
+    sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, saved_zoom_);
     guikit::PotBehaviour::set_mouse_compatibility(saved_mode_);
     SetupStage::TearDown();
   }
   int saved_mode_ = 0;
   int saved_stored_ = 0;
+  std::string saved_zoom_;
 };
 
 }  // namespace
@@ -80,6 +84,11 @@ TEST_F(SetupMenu, ButtonOpensTheWholeTreeInOrder) {
       {MenuEntry::kItem, "Load...", 0},
       {MenuEntry::kItem, "Save...", 0},
       {MenuEntry::kItem, "Enhanced mouse mode", 0},
+      {MenuEntry::kSubMenuBegin, "Zoom", 0},
+      {MenuEntry::kItem, "100 %", 1},
+      {MenuEntry::kItem, "150 %", 1},
+      {MenuEntry::kItem, "200 %", 1},
+      {MenuEntry::kSubMenuEnd, "", 0},
       {MenuEntry::kLabel, "--- MIDI ", 0},
       {MenuEntry::kItem, "Auto-bind", 0},
       {MenuEntry::kSubMenuBegin, "Input device", 0},
@@ -112,6 +121,11 @@ TEST_F(SetupMenu, WithoutWebSectionAndNrpnEntryOrMidi) {
                             {MenuEntry::kItem, "Load...", 0},
                             {MenuEntry::kItem, "Save...", 0},
                             {MenuEntry::kItem, "Enhanced mouse mode", 0},
+                            {MenuEntry::kSubMenuBegin, "Zoom", 0},
+                            {MenuEntry::kItem, "100 %", 1},
+                            {MenuEntry::kItem, "150 %", 1},
+                            {MenuEntry::kItem, "200 %", 1},
+                            {MenuEntry::kSubMenuEnd, "", 0},
                             {MenuEntry::kLabel, "--- MIDI ", 0},
                             {MenuEntry::kItem, "Auto-bind", 0},
                             {MenuEntry::kSubMenuBegin, "Input device", 0},
@@ -224,6 +238,30 @@ TEST_F(SetupMenu, MouseModeTickFollowsAndFlipsTheStoredMode) {
   guikit::PotBehaviour::set_mouse_compatibility(0);
   press_choosing(0);
   EXPECT_TRUE(shown_entry(id)->checked);
+}
+
+// The tick shows the editor's zoom, whoever changed it; a stored text that is
+// no offered zoom reads as none. (The editor's own test follows a choice into
+// the store and into a new instance.)
+TEST_F(SetupMenu, ZoomTickFollowsTheEditor) {
+  plugcore::SetupMgr setup(true, true);
+  init_setup(setup);
+  press_choosing(0);
+  const int32_t ids[3] = {shown_id("100 %"), shown_id("150 %"), shown_id("200 %")};
+  for (int32_t id : ids) ASSERT_NE(id, 0);
+  auto ticks = [&] {
+    press_choosing(0);
+    return std::vector<bool>{shown_entry(ids[0])->checked, shown_entry(ids[1])->checked, shown_entry(ids[2])->checked};
+  };
+  EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
+  press_choosing(ids[2]);
+  EXPECT_EQ(editor_.zoom, 200);
+  EXPECT_EQ(ticks(), (std::vector<bool>{false, false, true}));
+  editor_.zoom = 150;
+  EXPECT_EQ(ticks(), (std::vector<bool>{false, true, false}));
+  ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, "120"), 0);
+  EXPECT_EQ(sys::read_zoom(), 0);
+  EXPECT_FALSE(sys::write_zoom(120));
 }
 
 TEST_F(SetupMenu, UnrecognisedStoredMouseModeReadsAsOffAndIsReplaced) {

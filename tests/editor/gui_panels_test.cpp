@@ -12,6 +12,7 @@
 #include "config/temp_dir.h"
 #include "editor/gui_presets.h"
 #include "gui_test_support.h"
+#include "guikit/zoom.h"
 #include "guikit/memory_rendering_buffer.h"
 #include "guikit/pic_data_factory.h"
 #include "presets/preset_manager_fixture.h"
@@ -114,49 +115,58 @@ TEST_F(EditorInstance, EveryPlacedControlLiesWithinTheEditorsRows) {
   EXPECT_GT(seen, 50);
 }
 
-// The fade-time knob's dot rides 8 pixels from the knob's centre at every
-// position: the centroid of what it paints lies on that circle.
-TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircle) {
+// The fade-time knob's dot rides 8 pixels (100 %) from the knob's centre at
+// every position and zoom: the centroid of what it paints lies on that circle.
+TEST_F(EditorInstance, FadeTimeKnobDotRidesOnItsCircleAtEveryZoom) {
   ASSERT_TRUE(open_editor());
   guikit::Knob& knob = gui->use_presets().fade_knob();
-  const guikit::Point p = knob.get_position();
-  ASSERT_EQ(p.x, 117 + 153);
-  ASSERT_EQ(p.y, 229 + 31);
-  // The knob picture's centre, as pixel indices.
-  const double cx = p.x + kSkinSmallKnob.anchor_x + kSkinSmallKnob.pivot_x - 0.5;
-  const double cy = p.y + kSkinSmallKnob.anchor_y + kSkinSmallKnob.pivot_y - 0.5;
   const double pi = std::acos(-1.0);
-  auto grab = [&](double v) {
-    knob.set_value(v, 1);
-    window->paint_all();
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 40; ++x) pixels.push_back(window->pixel(p.x - 20 + x, p.y - 20 + y));
-    }
-    return pixels;
-  };
-  for (double v : {0.0, 0.15, 0.4, 0.5, 0.8, 1.0}) {
-    const std::vector<uint32_t> here = grab(v);
-    const std::vector<uint32_t> away = grab(v < 0.5 ? v + 0.5 : v - 0.5);
-    const double a = 2 * pi * (0.625 - 0.75 * v);
-    const double want_x = cx + 8 * std::cos(a), want_y = cy - 8 * std::sin(a);
-    // What changed within 4 pixels of where the dot belongs, weighted by how much.
-    double sum = 0.0, sx = 0.0, sy = 0.0;
-    for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 40; ++x) {
-        const double ex = p.x - 20 + x, ey = p.y - 20 + y;
-        if (std::hypot(ex - want_x, ey - want_y) > 4.0) continue;
-        const uint32_t a1 = here[static_cast<size_t>(y * 40 + x)], a2 = away[static_cast<size_t>(y * 40 + x)];
-        double w = 0.0;
-        for (int c = 0; c < 3; ++c) w += std::abs(int((a1 >> (8 * c)) & 0xFF) - int((a2 >> (8 * c)) & 0xFF));
-        sum += w;
-        sx += w * ex;
-        sy += w * ey;
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    const guikit::Zoom zoom(percent);
+    const guikit::Point p = knob.get_position();
+    ASSERT_EQ(p.x, zoom.at(117 + 153));
+    ASSERT_EQ(p.y, zoom.at(229 + 31));
+    // The knob picture's centre, as pixel indices.
+    const SkinPictureGeometry& picture = kSkinSmallKnob[zoom.index()];
+    const double cx = p.x + picture.anchor_x + picture.pivot_x - 0.5;
+    const double cy = p.y + picture.anchor_y + picture.pivot_y - 0.5;
+    const int size = zoom.at(40), half = size / 2;
+    const double radius = zoom.length(8), near = zoom.length(4);
+    auto grab = [&](double v) {
+      knob.set_value(v, 1);
+      window->paint_all();
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) pixels.push_back(window->pixel(p.x - half + x, p.y - half + y));
       }
+      return pixels;
+    };
+    for (double v : {0.0, 0.15, 0.4, 0.5, 0.8, 1.0}) {
+      const std::vector<uint32_t> here = grab(v);
+      const std::vector<uint32_t> away = grab(v < 0.5 ? v + 0.5 : v - 0.5);
+      const double a = 2 * pi * (0.625 - 0.75 * v);
+      const double want_x = cx + radius * std::cos(a), want_y = cy - radius * std::sin(a);
+      // What changed near where the dot belongs, weighted by how much.
+      double sum = 0.0, sx = 0.0, sy = 0.0;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          const double ex = p.x - half + x, ey = p.y - half + y;
+          if (std::hypot(ex - want_x, ey - want_y) > near) continue;
+          const size_t i = static_cast<size_t>(y * size + x);
+          double w = 0.0;
+          for (int c = 0; c < 3; ++c) {
+            w += std::abs(int((here[i] >> (8 * c)) & 0xFF) - int((away[i] >> (8 * c)) & 0xFF));
+          }
+          sum += w;
+          sx += w * ex;
+          sy += w * ey;
+        }
+      }
+      ASSERT_GT(sum, 100.0) << "no dot near (" << want_x << ", " << want_y << ") at " << v << ", " << percent << " %";
+      EXPECT_NEAR(sx / sum, want_x, zoom.length(1.0)) << "position " << v << " at " << percent << " %";
+      EXPECT_NEAR(sy / sum, want_y, zoom.length(1.0)) << "position " << v << " at " << percent << " %";
     }
-    ASSERT_GT(sum, 100.0) << "no dot near (" << want_x << ", " << want_y << ") at " << v;
-    EXPECT_NEAR(sx / sum, want_x, 1.0) << "position " << v;
-    EXPECT_NEAR(sy / sum, want_y, 1.0) << "position " << v;
   }
 }
 
@@ -278,8 +288,9 @@ TEST_F(EditorInstance, TheCurrentProgramShowsItsNumberAndNameAndLightsItsButton)
   EXPECT_EQ(presets.program_display().get_text(), "3  Renamed");
   window->paint_all();
   int inked = 0;
-  for (int y = kSkinProgramDisplay.top; y < kSkinProgramDisplay.bottom; ++y) {
-    for (int x = kSkinProgramDisplay.left; x < kSkinProgramDisplay.right; ++x) {
+  const SkinBox& display = kSkinOverlay[0].program_display;
+  for (int y = display.top; y < display.bottom; ++y) {
+    for (int x = display.left; x < display.right; ++x) {
       const uint32_t p = window->pixel(x, y);
       bool near = true;  // fully covered glyph pixels come within a step of the text colour
       for (int shift : {0, 8, 16}) {

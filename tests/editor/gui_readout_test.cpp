@@ -95,7 +95,7 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   hover(kDriveB1);
   const guikit::Rect readout = overlay().get_readout_rect();
   const guikit::Point knob = at(kDriveB1);
-  EXPECT_GE(readout.top, knob.y + kSkinKnobBack.anchor_y + kSkinKnobBack.height) << "below the knob";
+  EXPECT_GE(readout.top, knob.y + kSkinKnobBack[0].anchor_y + kSkinKnobBack[0].height) << "below the knob";
   EXPECT_LE(readout.left, knob.x);
   EXPECT_GE(readout.right, knob.x);
   window->paint_all();
@@ -108,7 +108,7 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   const guikit::Rect label = overlay().get_label_rect(kSplit1);
   EXPECT_EQ(overlay().get_label_text(kSplit1), trimmed(param_text(effect, effGetParamDisplay, kSplit1)) + " " +
                                                   trimmed(param_text(effect, effGetParamLabel, kSplit1)));
-  EXPECT_EQ(label.left, cap.right + kSkinSplitLabelGap) << "right of the cap";
+  EXPECT_EQ(label.left, cap.right + kSkinOverlay[0].split_label_gap) << "right of the cap";
   EXPECT_LT(label.top, cap.bottom);
   EXPECT_GT(label.bottom, cap.top);
   hover(kSplit1);
@@ -270,7 +270,7 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversion) {
   window->click_at(plate.left + 3, plate.bottom - 3);
   window->button_up();
   ASSERT_TRUE(window->line_editor().is_active());
-  EXPECT_GE(window->line_editor().get_rect().width(), kSkinReadoutEditWidth);
+  EXPECT_GE(window->line_editor().get_rect().width(), kSkinOverlay[0].readout_edit_width);
   window->line_editor().type("7000");
   window->line_editor().stop(false);
   EXPECT_EQ(norm(kToneFreq), before);
@@ -298,8 +298,8 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversion) {
 TEST_F(EditorGestures, ASplitCapIsGrabbedAroundItsPicture) {
   auto& split = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(kSplit1));
   const guikit::Rect cap = split.cap_rect_at(split.get_value());
-  EXPECT_EQ(cap.width(), kSkinFaderCap.width) << "the picture is unchanged";
-  EXPECT_EQ(cap.height(), kSkinFaderCap.height);
+  EXPECT_EQ(cap.width(), kSkinFaderCap[0].width) << "the picture is unchanged";
+  EXPECT_EQ(cap.height(), kSkinFaderCap[0].height);
   // Every pixel of each slider's grab area reaches that slider (the bottom one's too).
   for (int k = 0; k < 3; ++k) {
     auto& fader = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(kSplit1 + k));

@@ -78,6 +78,12 @@ class FakeGui : public plugcore::GuiInterface {
   void close_window() override { log_.calls.push_back("close"); }
   void set_tempo(float bpm) override { log_.tempos.push_back(bpm); }
   void set_control_marker(int, int) override {}
+  int get_zoom() override { return zoom; }
+  bool set_zoom(int percent) override {
+    zoom = percent;
+    return true;
+  }
+  int zoom = 100;
 
   FakeHostGui host_gui;
   int open_answer = 0;

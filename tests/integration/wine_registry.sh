@@ -2,6 +2,8 @@
 # The per-user values of each Windows build against the real registry under
 # Wine: what the store writes, `reg query` must find below
 # HKEY_CURRENT_USER\Software, and what `reg add` puts there the store must read.
+# The editor's zoom: the stored "Zoom", or the one the screen's dots per inch
+# propose while none is stored.
 #
 #   wine_registry.sh --prefix DIR --windows-builds DIR1:DIR2
 #
@@ -64,6 +66,23 @@ for dir in "${build_dirs[@]}"; do
   check "$build: a value written by another program is read" "1" \
     "$(timeout 120 wine "$probe" switch "$path" "Autobind Mode" 0 | tr -d '\r')"
   timeout 120 wine reg delete "$key" /f > /dev/null 2>&1
+
+  zoom_key="HKCU\\Software\\Velmora"
+  desktop="HKCU\\Control Panel\\Desktop"
+  saved_zoom=$(reg_value "$zoom_key" "Zoom")
+  timeout 120 wine reg delete "$zoom_key" /v Zoom /f > /dev/null 2>&1
+  check "$build: nothing stored, 96 dpi proposes 100 %" "0 100" "$(timeout 120 wine "$probe" zoom | tr -d '\r')"
+  timeout 120 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f > /dev/null 2>&1
+  wineserver -k > /dev/null 2>&1
+  check "$build: 144 dpi proposes 150 %" "0 150" "$(timeout 120 wine "$probe" zoom | tr -d '\r')"
+  timeout 120 wine reg add "$zoom_key" /v Zoom /t REG_SZ /d 200 /f > /dev/null 2>&1
+  check "$build: a stored zoom is read" "200 150" "$(timeout 120 wine "$probe" zoom | tr -d '\r')"
+  timeout 120 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 96 /f > /dev/null 2>&1
+  wineserver -k > /dev/null 2>&1
+  timeout 120 wine reg delete "$zoom_key" /v Zoom /f > /dev/null 2>&1
+  if [ -n "$saved_zoom" ]; then
+    timeout 120 wine reg add "$zoom_key" /v Zoom /t REG_SZ /d "$saved_zoom" /f > /dev/null 2>&1
+  fi
 done
 
 [ "$failures" -eq 0 ] || exit 1

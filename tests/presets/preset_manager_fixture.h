@@ -87,6 +87,12 @@ class FakeEditor : public plugcore::GuiInterface {
   void close_window() override {}
   void set_tempo(float) override {}
   void set_control_marker(int, int) override {}
+  int get_zoom() override { return zoom; }
+  bool set_zoom(int percent) override {
+    zoom = percent;
+    return true;
+  }
+  int zoom = 100;
 
  private:
   plugcore::HostGuiInterface* host_gui_;

@@ -58,7 +58,7 @@ TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
   ASSERT_EQ(run_generator(second), 0);
   std::vector<std::string> files = {"skin_anchors.h", "contact-sheet.png", "editor-background.png"};
   for (const SkinResource& r : kSkinResources) {
-    files.push_back(std::string(r.name) + ".apic");
+    files.push_back(std::string(r.resource) + ".apic");
   }
   for (const std::string& file : files) {
     const std::vector<uint8_t> a = read_bytes(first + "/" + file);
@@ -67,10 +67,10 @@ TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
     EXPECT_TRUE(a == b) << file << " differs between two runs";
   }
   for (const SkinResource& r : kSkinResources) {
-    const std::vector<uint8_t> fresh = read_bytes(first + "/" + r.name + ".apic");
-    const sys::ResourceEntry* entry = embedded(r.name);
-    ASSERT_NE(entry, nullptr) << r.name << " is not embedded";
-    EXPECT_TRUE(fresh == std::vector<uint8_t>(entry->data, entry->data + entry->size)) << r.name;
+    const std::vector<uint8_t> fresh = read_bytes(first + "/" + r.resource + ".apic");
+    const sys::ResourceEntry* entry = embedded(r.resource);
+    ASSERT_NE(entry, nullptr) << r.resource << " is not embedded";
+    EXPECT_TRUE(fresh == std::vector<uint8_t>(entry->data, entry->data + entry->size)) << r.resource;
   }
   EXPECT_TRUE(read_bytes(first + "/skin_anchors.h") ==
               read_bytes(std::string(BRAKMORPH_GEN_DIR) + "/skin/skin_anchors.h"));
@@ -86,6 +86,23 @@ TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
   EXPECT_GE(be32(20), 2 * 282);
   remove_dir(first);
   remove_dir(second);
+}
+
+// The skin of every zoom is embedded uncompressed; the module stays under 12 MB.
+TEST(SkinGenerator, TheModuleWithEveryZoomsSkinStaysUnder12MB) {
+#ifndef BRAKMORPH_SHIPPED_MODULE
+  GTEST_SKIP() << "a debug or sanitized module is no shipped size";
+#endif
+  const std::vector<uint8_t> module = read_bytes(BRAKMORPH_TEST_PLUGIN);
+  ASSERT_GT(module.size(), 0u);
+  EXPECT_LT(module.size(), 12u * 1024 * 1024);
+  size_t skin = 0;
+  for (const SkinResource& r : kSkinResources) {
+    const sys::ResourceEntry* entry = embedded(r.resource);
+    ASSERT_NE(entry, nullptr) << r.resource;
+    skin += entry->size;
+  }
+  EXPECT_LT(skin, module.size());
 }
 
 TEST(SkinGenerator, MissingFontsFailWithoutWritingAnything) {

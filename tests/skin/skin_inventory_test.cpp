@@ -2,8 +2,11 @@
 // or frame count the editor expects.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,8 +129,14 @@ TEST(SkinInventory, FourMetersWithNeedleFaceAndCover) {
   EXPECT_EQ(picture("vn_05"), nullptr);
 }
 
-TEST(SkinInventory, ResourceTableHoldsExactlyTheSkinKinds) {
-  int kinds[3] = {0, 0, 0};
+// The zoom a resource name carries ("_z150"), 100 without one.
+int zoom_of(const std::string& name) {
+  const size_t z = name.rfind("_z");
+  return z == std::string::npos ? 100 : std::atoi(name.c_str() + z + 2);
+}
+
+TEST(SkinInventory, ResourceTableHoldsExactlyTheSkinKindsAtEachZoom) {
+  std::map<int, std::array<int, 3>> kinds;
   for (int i = 0; i < brakmorph_resource_count; ++i) {
     const sys::ResourceEntry& e = brakmorph_resource_table[i];
     if (std::strcmp(e.type, "APIC") != 0) continue;
@@ -139,7 +148,7 @@ TEST(SkinInventory, ResourceTableHoldsExactlyTheSkinKinds) {
     const int palette = le32(d + 24), pixels = le32(d + 28);
     ASSERT_GE(kind, 0) << e.name;
     ASSERT_LE(kind, 2) << e.name;
-    ++kinds[kind];
+    ++kinds[zoom_of(e.name)][static_cast<size_t>(kind)];
     EXPECT_EQ(bits, kind == 2 ? 0 : 8) << e.name;
     EXPECT_LE(palette, 256) << e.name;
     EXPECT_EQ(pixels, 36 + 4 * palette) << e.name;
@@ -151,9 +160,10 @@ TEST(SkinInventory, ResourceTableHoldsExactlyTheSkinKinds) {
       ASSERT_LT(d[pixels + k * per_pixel], palette) << e.name;
     }
   }
-  EXPECT_EQ(kinds[0], 12);
-  EXPECT_EQ(kinds[1], 180);
-  EXPECT_EQ(kinds[2], 2);
+  ASSERT_EQ(kinds.size(), 3u);
+  for (int zoom : guikit::kZoomLevels) {
+    EXPECT_EQ(kinds[zoom], (std::array<int, 3>{12, 180, 2})) << zoom << " %";
+  }
 }
 
 struct FontCase {
@@ -162,12 +172,30 @@ struct FontCase {
   int glyph_height;
 };
 
-TEST(SkinInventory, FontsHave256CellsOfTheirHeight) {
-  for (const FontCase& f : {FontCase{"font_03", 1863, 12}, FontCase{"font_04", 1946, 14}}) {
-    std::unique_ptr<guikit::FontInterface> font = guikit::FontFactory::instance().create_font(f.name);
-    ASSERT_NE(font, nullptr) << f.name;
+std::unique_ptr<guikit::FontInterface> font_at(const std::string& name, const guikit::Zoom& zoom) {
+  const std::string resource = zoom.percent() == 100 ? name : name + "_z" + std::to_string(zoom.percent());
+  return guikit::FontFactory::instance().create_font(resource.c_str());
+}
+
+// Each zoom's font is the 100 % one scaled: cells, glyph rows and picture width.
+TEST(SkinInventory, FontsHave256CellsOfTheirHeightAtEachZoom) {
+  struct Case {
+    FontCase font;
+    int percent;
+  };
+  std::vector<Case> cases;
+  for (int percent : guikit::kZoomLevels) {
+    for (const FontCase& f : {FontCase{"font_03", 1863, 12}, FontCase{"font_04", 1946, 14}}) {
+      cases.push_back({f, percent});
+    }
+  }
+  for (const Case& c : cases) {
+    const guikit::Zoom zoom(c.percent);
+    const FontCase& f = c.font;
+    std::unique_ptr<guikit::FontInterface> font = font_at(f.name, zoom);
+    ASSERT_NE(font, nullptr) << f.name << " at " << c.percent;
     EXPECT_EQ(font->get_glyph_count(), 256) << f.name;
-    EXPECT_EQ(font->get_glyph_height(), f.glyph_height) << f.name;
+    EXPECT_EQ(font->get_glyph_height(), zoom.at(f.glyph_height)) << f.name << " at " << c.percent;
     int32_t x = 0;
     for (int i = 0; i < 256; ++i) {
       const guikit::Glyph g = font->get_glyph(i);
@@ -175,7 +203,7 @@ TEST(SkinInventory, FontsHave256CellsOfTheirHeight) {
       EXPECT_GE(g.width, 1) << f.name << " glyph " << i;
       x += g.width;
     }
-    EXPECT_EQ(x, f.width) << f.name;
+    EXPECT_EQ(x, zoom.at(f.width)) << f.name << " at " << c.percent;
   }
 }
 
@@ -194,10 +222,14 @@ int glyph_ink(const guikit::FontInterface& font, unsigned char ch) {
   return ink;
 }
 
-TEST(SkinInventory, FontGlyphsAreLegibleWhereTextIsExpected) {
-  for (const char* name : {"font_03", "font_04"}) {
-    std::unique_ptr<guikit::FontInterface> font = guikit::FontFactory::instance().create_font(name);
-    ASSERT_NE(font, nullptr) << name;
+TEST(SkinInventory, FontGlyphsAreLegibleWhereTextIsExpectedAtEachZoom) {
+  std::vector<std::pair<const char*, int>> fonts;
+  for (int percent : guikit::kZoomLevels) {
+    for (const char* name : {"font_03", "font_04"}) fonts.push_back({name, percent});
+  }
+  for (const auto& [name, percent] : fonts) {
+    std::unique_ptr<guikit::FontInterface> font = font_at(name, guikit::Zoom(percent));
+    ASSERT_NE(font, nullptr) << name << " at " << percent;
     EXPECT_EQ(glyph_ink(*font, ' '), 0) << name;
     for (unsigned char ch : std::string("09AZaz%\xE9\x80")) {
       EXPECT_GE(glyph_ink(*font, ch), 4) << name << " glyph " << static_cast<int>(ch);

@@ -11,25 +11,31 @@
 #include "guikit/pic_data_factory.h"
 #include "guikit/pic_data_interface.h"
 #include "guikit/rect.h"
+#include "guikit/zoom.h"
 
 namespace skin_test {
 
 constexpr int kEditorWidth = 609;
 constexpr int kEditorHeight = 282;
 
-inline std::unique_ptr<guikit::PicDataInterface> picture(const std::string& name) {
-  return guikit::PicDataFactory::instance().create_picture(name.c_str());
+// The skin's picture of that name at a zoom, read from the module's resources.
+inline std::unique_ptr<guikit::PicDataInterface> picture(const std::string& name, int zoom = 100) {
+  const std::string resource = zoom == 100 ? name : name + "_z" + std::to_string(zoom);
+  return guikit::PicDataFactory::instance().create_picture(resource.c_str());
 }
 
-// Pixels a control draws, on the editor surface plus a margin all round, so that a
-// picture spilling off the surface is seen too.
+// Pixels a control draws, on the editor surface (at a zoom) plus a margin all
+// round, so that a picture spilling off the surface is seen too.
 class Footprint {
  public:
   static constexpr int kMargin = 64;
-  Footprint() : touched_(static_cast<size_t>(width()) * height(), 0) {}
+  explicit Footprint(const guikit::Zoom& zoom = guikit::Zoom(100))
+      : width_(zoom.at(kEditorWidth) + 2 * kMargin),
+        height_(zoom.at(kEditorHeight) + 2 * kMargin),
+        touched_(static_cast<size_t>(width_) * height_, 0) {}
 
-  static int width() { return kEditorWidth + 2 * kMargin; }
-  static int height() { return kEditorHeight + 2 * kMargin; }
+  int width() const { return width_; }
+  int height() const { return height_; }
 
   // Draws the picture with its top-left corner at editor (x, y) onto a black and a
   // white surface; a pixel counts when either surface changed. The surfaces are the
@@ -86,6 +92,8 @@ class Footprint {
   bool off_canvas() const { return off_canvas_; }
 
  private:
+  int width_;
+  int height_;
   std::vector<uint8_t> touched_;
   bool off_canvas_ = false;
 };

@@ -57,6 +57,9 @@ intptr_t VST2_CALL MockHost::callback(AEffect* effect, int32_t opcode, int32_t i
       return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? host->can_size_window
                                                                                               : 0;
     case audioMasterUpdateDisplay: host->update_display_calls++; return 1;
+    case audioMasterSizeWindow:
+      host->size_requests.push_back({index, static_cast<int32_t>(value)});
+      return host->size_window_answer;
     case audioMasterProcessEvents: {
       host->process_events_calls++;
       // Instances may process on several threads at once.

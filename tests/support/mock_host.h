@@ -16,6 +16,9 @@ struct MockHost {
   intptr_t automatable = 0;
   intptr_t quantization = 0;
   intptr_t can_size_window = 0;
+  // audioMasterSizeWindow: each request (width, height) and the answer given.
+  std::vector<std::array<int32_t, 2>> size_requests;
+  intptr_t size_window_answer = 1;
   bool second_input_connected = true;
   bool second_output_connected = true;
   bool time_info = true;

@@ -3,16 +3,25 @@
 //   registry_probe set PATH NAME TEXT     store a text value
 //   registry_probe get PATH NAME          print the stored text
 //   registry_probe switch PATH NAME N     print the 0/1 switch, falling back to N
+//   registry_probe zoom                   print the stored zoom (0: none) and the
+//                                         zoom the screen's scale proposes
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "config/persistent_key_list.h"
+#include "config/zoom_setting.h"
+#include "guikit/screen_scale.h"
+#include "guikit/zoom.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "zoom") {
+    std::printf("%d %d\n", sys::read_zoom(), guikit::nearest_zoom(guikit::screen_scale_percent(nullptr)));
+    return 0;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: registry_probe set|get|switch PATH NAME [TEXT|FALLBACK]\n");
+    std::fprintf(stderr, "usage: registry_probe set|get|switch PATH NAME [TEXT|FALLBACK] | zoom\n");
     return 2;
   }
   const std::string command = argv[1];

@@ -5,11 +5,13 @@
 //   win_render_host PLUGIN.dll IN.raw OUT.raw [--program N] [--norm I=V]...
 //                   [--rate HZ] [--block N] [--mode replacing|adding]
 //   win_render_host PLUGIN.dll --info
-//   win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]...
+//   win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]... [--zoom PERCENT]
 //
 // The snapshot mode opens the editor in a parent window of its size the way
-// a host does, idles it every 20 ms for 0.3 s while pumping messages, copies
-// the window into a device-independent bitmap and writes it as a 24-bit BMP.
+// a host does (asking it for a zoom once open, when given one, and giving the
+// parent the size the editor then asks for), idles it every 20 ms for 0.3 s
+// while pumping messages, copies the window into a device-independent bitmap
+// and writes it as a 24-bit BMP.
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "cli/raw_audio.h"
 #include "cli/render_loop.h"
 #include "cli/validate/editor_session.h"
+#include "host/zoom_vendor_call.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ const char kUsage[] =
     "usage: win_render_host PLUGIN.dll IN.raw OUT.raw [--program N] [--norm I=V]...\n"
     "                       [--rate HZ] [--block N] [--mode replacing|adding]\n"
     "       win_render_host PLUGIN.dll --info\n"
-    "       win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]...\n";
+    "       win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]... [--zoom PERCENT]\n";
 
 long parse_long(const std::string& text, const char* option) {
   char* end = nullptr;
@@ -92,6 +95,7 @@ int snapshot(const std::vector<std::string>& args) {
   const std::string plugin_path = args[0];
   const std::string out_path = args[2];
   plugcore::ParamSettings settings;
+  long zoom = 0;
   for (size_t i = 3; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (i + 1 >= args.size()) throw std::runtime_error(option + " needs a value");
@@ -100,6 +104,8 @@ int snapshot(const std::vector<std::string>& args) {
       settings.program = static_cast<int>(parse_long(value, "--program"));
     } else if (option == "--norm") {
       settings.norms.push_back(plugcore::parse_norm_assignment(value));
+    } else if (option == "--zoom") {
+      zoom = parse_long(value, "--zoom");
     } else {
       throw std::runtime_error("unknown option " + option);
     }
@@ -113,6 +119,10 @@ int snapshot(const std::vector<std::string>& args) {
   plugcore::PixelImage image;
   {
     plugcore::EditorSession editor(plugin, *parent);
+    if (zoom != 0 && plugin.dispatch(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue,
+                                     nullptr, static_cast<float>(zoom)) != 1) {
+      throw std::runtime_error("the editor offers no zoom of " + std::to_string(zoom) + " %");
+    }
     editor.run_for(0.3, 20);
     image = parent->grab();
   }

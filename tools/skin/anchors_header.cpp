@@ -1,24 +1,25 @@
 #include "anchors_header.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace skin {
-
-int knob_frame_for(double value) {
-  const double turns = kKnobFrame0Turns - 0.75 * value;
-  const double x = (turns - kKnobFrame0Turns) / kKnobTurnsCovered + 0.5 / kKnobFrames;
-  int frame = static_cast<int>(std::floor((x - std::floor(x)) * kKnobFrames));
-  return frame < 0 ? 0 : (frame >= kKnobFrames ? kKnobFrames - 1 : frame);
-}
 
 namespace {
 
 std::string number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1ff", v);
-  return text;
+  std::snprintf(text, sizeof text, "%.6g", v);
+  std::string s = text;
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s + "f";
 }
+
+std::string geometry_entry(const ZoomedFamily& g) {
+  return "{" + std::to_string(g.width) + ", " + std::to_string(g.height) + ", " + std::to_string(g.anchor_x) + ", " +
+         std::to_string(g.anchor_y) + ", " + number(g.pivot_x) + ", " + number(g.pivot_y) + "}";
+}
+
+int zoom_index(int percent) { return guikit::Zoom(percent).index(); }
 
 std::string hex_colour(uint32_t rgb) {
   char text[16];
@@ -26,25 +27,29 @@ std::string hex_colour(uint32_t rgb) {
   return text;
 }
 
-std::string box_text(const Box& b) {
+std::string box_text(const guikit::Rect& b) {
   return "{" + std::to_string(b.left) + ", " + std::to_string(b.top) + ", " + std::to_string(b.right) + ", " +
          std::to_string(b.bottom) + "}";
 }
 
-// What the editor draws over the skin while it runs.
+guikit::Rect rect_of(const Box& b) { return guikit::Rect{b.left, b.top, b.right, b.bottom}; }
+
+// What the editor draws over the skin while it runs, at every zoom: lengths and
+// points scaled as the layout's are (to the nearest pixel, halves up), the cap's
+// grab area outward as hit rectangles are, so that it holds the zoomed cap.
 std::string overlay_section() {
   struct Number {
-    const char* name;
+    const char* field;
     int value;
   };
   const Number numbers[] = {
-      {"ReadoutHeight", kReadoutHeight},         {"ReadoutPadding", kReadoutPadding},
-      {"ReadoutTextTop", kReadoutTextTop},       {"ReadoutGap", kReadoutGap},
-      {"ReadoutKnobGap", kReadoutKnobGap},
-      {"ReadoutMinWidth", kReadoutMinWidth},     {"ReadoutEditWidth", kReadoutEditWidth},
-      {"SplitLabelHeight", kSplitLabelHeight},   {"SplitLabelPadding", kSplitLabelPadding},
-      {"SplitLabelGap", kSplitLabelGap},         {"SplitLabelTextTop", kSplitLabelTextTop},
-      {"ProgramTextLeft", kProgramTextLeft},     {"ProgramTextTop", kProgramTextTop},
+      {"readout_height", kReadoutHeight},          {"readout_padding", kReadoutPadding},
+      {"readout_text_top", kReadoutTextTop},       {"readout_gap", kReadoutGap},
+      {"readout_knob_gap", kReadoutKnobGap},       {"readout_min_width", kReadoutMinWidth},
+      {"readout_edit_width", kReadoutEditWidth},   {"split_label_height", kSplitLabelHeight},
+      {"split_label_padding", kSplitLabelPadding}, {"split_label_gap", kSplitLabelGap},
+      {"split_label_text_top", kSplitLabelTextTop}, {"program_text_left", kProgramTextLeft},
+      {"program_text_top", kProgramTextTop},
   };
   struct Colour {
     const char* name;
@@ -62,15 +67,22 @@ std::string overlay_section() {
   std::string h =
       "\n// What the editor draws over the skin while it runs: the value readout (centred\n"
       "// under the hit box of the control being set), the split sliders' frequency labels\n"
-      "// beside their caps, the caps' grab area, the program display and the colours of\n"
-      "// these and of the menus and line editor. Editor pixels; texts in \"font_03\", the\n"
-      "// program display in \"font_04\".\n"
-      "struct SkinBox {\n  int32_t left;\n  int32_t top;\n  int32_t right;\n  int32_t bottom;\n};\n\n";
-  for (const Number& n : numbers) {
-    h += "constexpr int32_t kSkin" + std::string(n.name) + " = " + std::to_string(n.value) + ";\n";
+      "// beside their caps, the caps' grab area (relative to the slider, moved with the\n"
+      "// cap), the program display (on the editor surface) and the colours of these and\n"
+      "// of the menus and line editor. Editor pixels at each zoom of kSkinZooms; texts in\n"
+      "// that zoom's \"font_03\", the program display in its \"font_04\".\n"
+      "struct SkinBox {\n  int32_t left;\n  int32_t top;\n  int32_t right;\n  int32_t bottom;\n};\n\n"
+      "struct SkinOverlayGeometry {\n";
+  for (const Number& n : numbers) h += "  int32_t " + std::string(n.field) + ";\n";
+  h += "  SkinBox split_cap_grab;\n  SkinBox program_display;\n};\n\n"
+       "constexpr SkinOverlayGeometry kSkinOverlay[kSkinZoomCount] = {\n";
+  for (int i = 0; i < guikit::kZoomLevelCount; ++i) {
+    const guikit::Zoom zoom(guikit::kZoomLevels[i]);
+    h += "    {";
+    for (const Number& n : numbers) h += std::to_string(zoom.at(n.value)) + ", ";
+    h += box_text(zoom.around(rect_of(kSplitCapGrab))) + ", " + box_text(zoom.at(rect_of(kProgramDisplay))) + "},\n";
   }
-  h += "constexpr SkinBox kSkinSplitCapGrab = " + box_text(kSplitCapGrab) + ";\n";
-  h += "constexpr SkinBox kSkinProgramDisplay = " + box_text(kProgramDisplay) + ";\n";
+  h += "};\n\n";
   for (const Colour& c : colours) {
     h += "constexpr uint32_t kSkin" + std::string(c.name) + " = " + hex_colour(c.rgb) + ";\n";
   }
@@ -87,22 +99,32 @@ std::string anchors_header(const std::vector<Picture>& pictures) {
        "//   anchor: the picture's top-left corner is drawn at control position + anchor.\n"
        "//   pivot:  a point in picture pixels (pixel edges at whole numbers) that a turned\n"
        "//           picture turns about; it lies at control position + anchor + pivot.\n"
+       "// Each family has one entry per zoom of kSkinZooms; positions are the zoomed ones.\n"
        "// Knob frames: frame i points 0.625 + i * (-0.75773197 / 97) turns, counter-clockwise\n"
        "// from the right. Needles point to the picture's top row; a meter position p turns\n"
        "// the needle clockwise by 2 * pi * (0.3175 * p - 0.135) radians from straight up.\n"
-       "// The fade knob's pointer: its pivot goes on knob centre + 8 * (cos a, -sin a).\n"
+       "// The fade knob's pointer: its pivot goes on knob centre + 8 * zoom * (cos a, -sin a).\n"
        "#pragma once\n\n#include <cstdint>\n\n"
        "struct SkinPictureGeometry {\n"
        "  int32_t width;\n  int32_t height;\n  int32_t anchor_x;\n  int32_t anchor_y;\n"
        "  float pivot_x;\n  float pivot_y;\n};\n\n";
+  h += "// The zooms the skin is drawn at, in percent; the tables below follow this order.\n"
+       "constexpr int kSkinZoomCount = " + std::to_string(guikit::kZoomLevelCount) + ";\n"
+       "constexpr int32_t kSkinZooms[kSkinZoomCount] = {";
+  for (int i = 0; i < guikit::kZoomLevelCount; ++i) h += (i ? ", " : "") + std::to_string(guikit::kZoomLevels[i]);
+  h += "};\n\n";
   for (const Family& f : kFamilies) {
-    h += "constexpr SkinPictureGeometry kSkin" + std::string(f.id) + " = {" + std::to_string(f.width) + ", " +
-         std::to_string(f.height) + ", " + std::to_string(f.anchor_x) + ", " + std::to_string(f.anchor_y) + ", " +
-         number(f.pivot_x) + ", " + number(f.pivot_y) + "};\n";
+    h += "constexpr SkinPictureGeometry kSkin" + std::string(f.id) + "[kSkinZoomCount] = {";
+    for (int i = 0; i < guikit::kZoomLevelCount; ++i) {
+      h += (i ? ", " : "") + geometry_entry(zoomed(f, guikit::Zoom(guikit::kZoomLevels[i])));
+    }
+    h += "};\n";
   }
   h += "\nconstexpr int kSkinKnobFrameCount = " + std::to_string(kKnobFrames) + ";\n";
+  h += "// At 100 %; the cap travels the zoom times this.\n";
   h += "constexpr int kSkinFaderTravel = " + std::to_string(static_cast<int>(kFaderTravel)) + ";\n\n";
-  h += "// The backgrounds and where the editor shows them (tip pages where their band would be).\n"
+  h += "// The backgrounds and where the editor shows them at 100 % (tip pages where their\n"
+       "// band would be); a zoom scales the edges.\n"
        "struct SkinBackground {\n  const char* name;\n  int32_t width;\n  int32_t height;\n"
        "  int32_t left;\n  int32_t top;\n};\n\n"
        "constexpr SkinBackground kSkinBackgrounds[12] = {\n";
@@ -111,16 +133,23 @@ std::string anchors_header(const std::vector<Picture>& pictures) {
          std::to_string(b.left) + ", " + std::to_string(b.top) + "},\n";
   }
   h += "};\n\n";
-  h += "// Every resource of type \"APIC\": kind 0 opaque, 1 with opacity, 2 unicolour font;\n"
-       "// geometry points at the entry above that places it, or is null.\n"
-       "struct SkinResource {\n  const char* name;\n  int32_t kind;\n  int32_t width;\n  int32_t height;\n"
-       "  const SkinPictureGeometry* geometry;\n};\n\n";
+  h += "// Every resource of type \"APIC\": the name the editor asks for, the module's\n"
+       "// resource name (the 100 % one, or it with the zoom appended), the zoom, the kind\n"
+       "// (0 opaque, 1 with opacity, 2 unicolour font) and the size; geometry points at\n"
+       "// the entry above that places it, or is null. The 100 % set comes first, in the\n"
+       "// order the program buttons' frames are counted in.\n"
+       "struct SkinResource {\n  const char* name;\n  const char* resource;\n  int32_t zoom;\n  int32_t kind;\n"
+       "  int32_t width;\n  int32_t height;\n  const SkinPictureGeometry* geometry;\n};\n\n";
   h += "constexpr int kSkinResourceCount = " + std::to_string(pictures.size()) + ";\n";
   h += "constexpr SkinResource kSkinResources[" + std::to_string(pictures.size()) + "] = {\n";
   for (const Picture& p : pictures) {
-    h += "    {\"" + p.name + "\", " + std::to_string(static_cast<int>(p.kind)) + ", " +
-         std::to_string(p.image.width) + ", " + std::to_string(p.image.height) + ", " +
-         (p.family < 0 ? std::string("nullptr") : "&kSkin" + std::string(kFamilies[p.family].id)) + "},\n";
+    h += "    {\"" + p.name + "\", \"" + p.resource_name() + "\", " + std::to_string(p.zoom) + ", " +
+         std::to_string(static_cast<int>(p.kind)) + ", " + std::to_string(p.image.width) + ", " +
+         std::to_string(p.image.height) + ", " +
+         (p.family < 0 ? std::string("nullptr")
+                       : "&kSkin" + std::string(kFamilies[p.family].id) + "[" +
+                             std::to_string(zoom_index(p.zoom)) + "]") +
+         "},\n";
   }
   h += "};\n";
   h += overlay_section();

@@ -16,9 +16,15 @@ constexpr double kPi = 3.14159265358979323846;
 const Rgb kLabel = hex(0xC7CCD4);
 const Rgb kDimLabel = hex(0x7E8590);
 
-void panel(Canvas& c, uint32_t top, uint32_t bottom, uint32_t seed) {
+// A background's canvas at the zoom, drawn in its 100 % pixels.
+Canvas place_canvas(const BackgroundPlace& bp, const guikit::Zoom& zoom) {
+  const ZoomedPlace p = zoomed(bp, zoom);
+  return Canvas(p.width, p.height, zoom.factor(), p.shift_x, p.shift_y);
+}
+
+void panel(Canvas& c, double height, uint32_t top, uint32_t bottom, uint32_t seed) {
   cairo_t* cr = c.cr();
-  cairo_pattern_t* pat = cairo_pattern_create_linear(0, 0, 0, c.height());
+  cairo_pattern_t* pat = cairo_pattern_create_linear(0, 0, 0, height);
   const Rgb a = hex(top), b = hex(bottom);
   cairo_pattern_add_color_stop_rgb(pat, 0, a.r, a.g, a.b);
   cairo_pattern_add_color_stop_rgb(pat, 1, b.r, b.g, b.b);
@@ -28,26 +34,31 @@ void panel(Canvas& c, uint32_t top, uint32_t bottom, uint32_t seed) {
   brush_grain(c, seed, 0.035);
 }
 
+// Light and shade along the edges, as wide as the zoom in device pixels.
 void bevel(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  cairo_set_line_width(cr, 1);
+  const double line = std::floor(c.factor() + 0.5), half = line / 2;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_line_width(cr, line);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.11);
-  cairo_move_to(cr, 0, 0.5);
-  cairo_line_to(cr, w, 0.5);
+  cairo_move_to(cr, 0, half);
+  cairo_line_to(cr, w, half);
   cairo_stroke(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
-  cairo_move_to(cr, 0.5, 0);
-  cairo_line_to(cr, 0.5, h);
+  cairo_move_to(cr, half, 0);
+  cairo_line_to(cr, half, h);
   cairo_stroke(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
-  cairo_move_to(cr, 0, h - 0.5);
-  cairo_line_to(cr, w, h - 0.5);
+  cairo_move_to(cr, 0, h - half);
+  cairo_line_to(cr, w, h - half);
   cairo_stroke(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-  cairo_move_to(cr, w - 0.5, 0);
-  cairo_line_to(cr, w - 0.5, h);
+  cairo_move_to(cr, w - half, 0);
+  cairo_line_to(cr, w - half, h);
   cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 void label(cairo_t* cr, const std::string& text, double cx, double baseline, const Rgb& colour, double max_width = 56,
@@ -88,11 +99,8 @@ void section(cairo_t* cr, const std::string& text, double x, double baseline, do
   draw_text(cr, text, x, baseline, Align::kLeft, 1.0);
   const double end = x + text_width(cr, text, 1.0) + 4;
   if (rule_end > end) {
-    cairo_set_line_width(cr, 1);
     set_rgb(cr, accent, 0.45);
-    cairo_move_to(cr, std::floor(end), std::floor(baseline - 3) + 0.5);
-    cairo_line_to(cr, rule_end, std::floor(baseline - 3) + 0.5);
-    cairo_stroke(cr);
+    grid_hline(cr, std::floor(end), rule_end, std::floor(baseline - 3) + 0.5, 1.0);
   }
 }
 
@@ -100,16 +108,14 @@ void recess(cairo_t* cr, double x, double y, double w, double h, double r) {
   rounded_rect(cr, x - 1, y - 1, w + 2, h + 2, r + 1);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   cairo_fill(cr);
-  cairo_set_line_width(cr, 1);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.09);
-  cairo_move_to(cr, x, y + h + 1.5);
-  cairo_line_to(cr, x + w, y + h + 1.5);
-  cairo_stroke(cr);
+  grid_hline(cr, x, x + w, y + h + 1.5, 1.0);
 }
 
-Picture finish(const std::string& name, const Canvas& c) {
+Picture finish(const std::string& name, const Canvas& c, const guikit::Zoom& zoom) {
   Picture p;
   p.name = name;
+  p.zoom = zoom.percent();
   p.kind = kApicOpaque;
   p.flag = kFlagDefault;
   p.image = c.to_rgba();
@@ -118,43 +124,48 @@ Picture finish(const std::string& name, const Canvas& c) {
 
 const Family& fam(FamilyId id) { return kFamilies[id]; }
 
-// Knob centre on a background whose top-left corner is at (left, top).
-double centre_x(int x, int left) { return x - left + fam(kKnobFrame).anchor_x + fam(kKnobFrame).pivot_x; }
-double centre_y(int y, int top) { return y - top + fam(kKnobFrame).anchor_y + fam(kKnobFrame).pivot_y; }
+// Knob centre on a background whose top-left corner is at (left, top): where the
+// zoomed knob's pivot lands.
+double centre_x(int x, int left, const guikit::Zoom& zoom) {
+  return snap(x, zoom) - left + fam(kKnobFrame).anchor_x + fam(kKnobFrame).pivot_x;
+}
+double centre_y(int y, int top, const guikit::Zoom& zoom) {
+  return snap(y, zoom) - top + fam(kKnobFrame).anchor_y + fam(kKnobFrame).pivot_y;
+}
 
-Picture master() {
+Picture master(const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[0];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x30353D, 0x22262C, 11);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x30353D, 0x22262C, 11);
   cairo_t* cr = c.cr();
   const Rgb accent = hex(kMasterAccent);
   for (const Control& k : kMasterControls) {
     if (k.kind == kCtlKnob) {
-      const double cx = centre_x(k.x, 0), cy = centre_y(k.y, 0);
+      const double cx = centre_x(k.x, 0, zoom), cy = centre_y(k.y, 0, zoom);
       knob_scale(cr, cx, cy, k.scale_ticks, accent);
       // The master label shares its row with the tone lamp, so it stays narrow.
       label(cr, k.label, cx, cy + 27.5, kLabel, k.y == 22 ? 33 : 52);
     }
   }
   const Family& wide = fam(kWideSwitch);
-  label(cr, "OVERSAMPLING", 26 + wide.anchor_x + wide.pivot_x, 35, kLabel, 56, 8.5);
-  label(cr, "CLIP", 126.5, 41, kLabel);
-  label(cr, "BOOST", 112 + fam(kStereoSwitch).pivot_x, 215, kLabel);
+  label(cr, "OVERSAMPLING", snap(26, zoom) + wide.anchor_x + wide.pivot_x, 35, kLabel, 56, 8.5);
+  label(cr, "CLIP", snap(126, zoom) + 0.5, 41, kLabel);
+  label(cr, "BOOST", snap(112, zoom) + fam(kStereoSwitch).pivot_x, 215, kLabel);
   section(cr, "TONE", 9, 49, 58, accent);
   section(cr, "FEEDBACK", 9, 111, 82, accent);
   section(cr, "STEREO", 9, 173, 110, accent);
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
-Picture top_strip() {
+Picture top_strip(const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[1];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x1E2126, 0x191B1F, 12);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x1E2126, 0x191B1F, 12);
   cairo_t* cr = c.cr();
   for (int k = 0; k < 3; ++k) {
     // Each split hands over from band k+1 to band k+2: a pip in each colour.
-    const double y = 10 + 10 * k - 3;
+    const double y = snap(10 + 10 * k, zoom) - 3;
     rounded_rect(cr, 3, y + 1, 3, 5, 1);
     set_rgb(cr, hex(kBandAccent[k]));
     cairo_fill(cr);
@@ -163,13 +174,13 @@ Picture top_strip() {
     cairo_fill(cr);
   }
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
-Picture band_page(int b) {
+Picture band_page(int b, const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[2 + b];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x2D3239, 0x23272D, 20 + b);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x2D3239, 0x23272D, 20 + b);
   cairo_t* cr = c.cr();
   const Rgb accent = hex(kBandAccent[b]);
   set_rgb(cr, accent, 0.9);
@@ -189,16 +200,16 @@ Picture band_page(int b) {
   for (const Control& k : kBandControls) {
     const int x = k.kind == kCtlSolo ? kSoloX[b] : k.x + kBandKnobStep * b;
     if (k.kind == kCtlKnob) {
-      const double cx = centre_x(x, bp.left), cy = centre_y(k.y, bp.top);
+      const double cx = centre_x(x, bp.left, zoom), cy = centre_y(k.y, bp.top, zoom);
       knob_scale(cr, cx, cy, k.scale_ticks, accent);
       label(cr, k.label, cx, cy + 27.5, kLabel, 46, size);
     } else if (k.kind == kCtlMeter) {
       const Family& f = fam(kMeterFace);
-      recess(cr, x - bp.left + f.anchor_x, k.y - bp.top + f.anchor_y, f.width, f.height, 3);
+      recess(cr, snap(x, zoom) - bp.left + f.anchor_x, snap(k.y, zoom) - bp.top + f.anchor_y, f.width, f.height, 3);
     }
   }
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
 std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
@@ -220,7 +231,7 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width
   return lines;
 }
 
-Picture tip_page(int b) {
+Picture tip_page(int b, const guikit::Zoom& zoom) {
   static const char* const kTexts[3] = {
       "Band 2 is off. Drag the top split slider left from its right end: band 2 then takes "
       "everything above that frequency.",
@@ -230,8 +241,8 @@ Picture tip_page(int b) {
       "the highs above it.",
   };
   const BackgroundPlace& bp = kBackgrounds[6 + (b - 1)];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x23272D, 0x1B1E22, 30 + b);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x23272D, 0x1B1E22, 30 + b);
   cairo_t* cr = c.cr();
   const Rgb accent = hex(kBandAccent[b]);
   set_rgb(cr, accent, 0.35);
@@ -251,11 +262,8 @@ Picture tip_page(int b) {
   for (int k = 0; k < 3; ++k) {
     const double y = 32.5 + 10 * k;
     const bool active = k == b - 1;
-    cairo_set_line_width(cr, 3);
     set_rgb(cr, hex(0x0A0B0D));
-    cairo_move_to(cr, left, y);
-    cairo_line_to(cr, right, y);
-    cairo_stroke(cr);
+    grid_hline(cr, left, right, y, 3);
     const double cap = active ? right - 30 : (k < b - 1 ? left + 12 + 14 * k : right);
     rounded_rect(cr, cap - 3.5, y - 3.5, 7, 7, 1.5);
     set_rgb(cr, active ? accent : hex(0x6E757F));
@@ -282,13 +290,13 @@ Picture tip_page(int b) {
     y += 12;
   }
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
-Picture edit_panel() {
+Picture edit_panel(const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[9];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x2A2E35, 0x1F2227, 40);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x2A2E35, 0x1F2227, 40);
   cairo_t* cr = c.cr();
   const double size = fit_font(cr, Face::kBold, "Brakmorph", 18, 12, 100, 0.2);
   use_font(cr, Face::kBold, size);
@@ -308,13 +316,16 @@ Picture edit_panel() {
   set_rgb(cr, kDimLabel);
   draw_text(cr, "MULTIBAND DISTORTION", bp.width / 2.0, 43, Align::kCentre, 0.6);
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
-Picture presets_panel() {
+Picture presets_panel(const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[10];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x2A2E35, 0x1F2227, 41);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x2A2E35, 0x1F2227, 41);
+  // Panel coordinates of the points the zoom puts the panel's controls on.
+  auto at_x = [&](int x) { return snap(kPresetsLeft + x, zoom) - kPresetsLeft; };
+  auto at_y = [&](int y) { return snap(kPresetsTop + y, zoom) - kPresetsTop; };
   cairo_t* cr = c.cr();
   const Rgb accent = hex(kPanelAccent);
   // Captions share the size at which the longest fits its column.
@@ -325,38 +336,39 @@ Picture presets_panel() {
     set_rgb(cr, accent, 0.9);
     draw_text(cr, text, cx, baseline, Align::kCentre, 0.3);
   };
-  caption("PROGRAMS", 14 + 30.5, 11);
+  caption("PROGRAMS", at_x(14) + 30.5, 11);
   // The mode switch: dark means load, lit means store.
-  caption("LOAD", 93.5, 11);
+  caption("LOAD", at_x(93) + 0.5, 11);
   caption("FADE TIME", 139, 11);
   caption("BANK", 198.5, 11);
   // Recesses behind the program buttons.
   for (int i = 0; i < 8; ++i) {
-    const int x = program_button_x(i) - kPresetsLeft, y = program_button_y(i) - kPresetsTop;
+    const double x = at_x(program_button_x(i) - kPresetsLeft), y = at_y(program_button_y(i) - kPresetsTop);
     rounded_rect(cr, x - 1, y - 1, 15, 15, 3);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
     cairo_fill(cr);
   }
-  label(cr, "STORE", 93.5, 43, kLabel, 28, 8);
-  label(cr, "LOAD", 184.5, 43, kLabel, 26, 8);
-  label(cr, "SAVE", 213.5, 43, kLabel, 26, 8);
-  // The fade-time display: a dark window for the cyan digits.
-  rounded_rect(cr, 110.5, 27.5, 26, 17, 2);
+  label(cr, "STORE", at_x(93) + 0.5, 43, kLabel, 28, 8);
+  label(cr, "LOAD", at_x(184) + 0.5, 43, kLabel, 26, 8);
+  label(cr, "SAVE", at_x(213) + 0.5, 43, kLabel, 26, 8);
+  // The fade-time display: a dark window for the cyan digits, the display's box.
+  const double lcd_left = at_x(111), lcd_top = at_y(28), lcd_right = at_x(135), lcd_bottom = at_y(43);
+  rounded_rect(cr, lcd_left - 0.5, lcd_top - 0.5, lcd_right - lcd_left + 2, lcd_bottom - lcd_top + 2, 2);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_fill(cr);
-  cairo_pattern_t* lcd = cairo_pattern_create_linear(0, 28, 0, 44);
+  cairo_pattern_t* lcd = cairo_pattern_create_linear(0, lcd_top, 0, lcd_bottom + 1);
   cairo_pattern_add_color_stop_rgb(lcd, 0, 0.02, 0.07, 0.08);
   cairo_pattern_add_color_stop_rgb(lcd, 1, 0.03, 0.11, 0.12);
   cairo_set_source(cr, lcd);
-  cairo_rectangle(cr, 111, 28, 24, 15);
+  cairo_rectangle(cr, lcd_left, lcd_top, lcd_right - lcd_left, lcd_bottom - lcd_top);
   cairo_fill(cr);
   cairo_pattern_destroy(lcd);
   use_font(cr, Face::kCondensedBold, 7.5);
   set_rgb(cr, kDimLabel);
-  draw_text(cr, "SEC", 123, 51.5, Align::kCentre, 0.8);
+  draw_text(cr, "SEC", (lcd_left + lcd_right) / 2, 51.5, Align::kCentre, 0.8);
   // Dots around the fade-time knob.
   const Family& sk = fam(kSmallKnob);
-  const double cx = 153 + sk.anchor_x + sk.pivot_x, cy = 31 + sk.anchor_y + sk.pivot_y;
+  const double cx = at_x(153) + sk.anchor_x + sk.pivot_x, cy = at_y(31) + sk.anchor_y + sk.pivot_y;
   for (int i = 0; i < 7; ++i) {
     const double a = 2 * kPi * (0.625 - 0.75 * i / 6.0);
     set_rgb(cr, i == 0 || i == 6 ? accent : hex(0x9AA1AB), 0.9);
@@ -364,7 +376,7 @@ Picture presets_panel() {
     cairo_fill(cr);
   }
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
 // The maker's emblem: a V cut into a rounded square of the given size.
@@ -392,13 +404,15 @@ void emblem(cairo_t* cr, double x, double y, double size) {
 
 // The program display's window across the top, the maker below it beside the
 // setup button.
-Picture info_panel() {
+Picture info_panel(const guikit::Zoom& zoom) {
   const BackgroundPlace& bp = kBackgrounds[11];
-  Canvas c(bp.width, bp.height);
-  panel(c, 0x2A2E35, 0x1F2227, 42);
+  Canvas c = place_canvas(bp, zoom);
+  panel(c, bp.height, 0x2A2E35, 0x1F2227, 42);
   cairo_t* cr = c.cr();
-  const double left = kProgramDisplay.left - kInfoLeft, top = kProgramDisplay.top - kInfoTop;
-  const double w = kProgramDisplay.right - kProgramDisplay.left, h = kProgramDisplay.bottom - kProgramDisplay.top;
+  // The window's edges on the pixels where the zoom puts the program display.
+  const double left = snap(kProgramDisplay.left, zoom) - kInfoLeft, top = snap(kProgramDisplay.top, zoom) - kInfoTop;
+  const double w = snap(kProgramDisplay.right, zoom) - kInfoLeft - left;
+  const double h = snap(kProgramDisplay.bottom, zoom) - kInfoTop - top;
   rounded_rect(cr, left - 0.5, top - 0.5, w + 1, h + 2, 2);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_fill(cr);
@@ -418,23 +432,23 @@ Picture info_panel() {
   set_rgb(cr, kDimLabel);
   draw_text(cr, "1.24", after, 44, Align::kLeft);
   bevel(c);
-  return finish(bp.name, c);
+  return finish(bp.name, c, zoom);
 }
 
 }  // namespace
 
-void add_backgrounds(std::vector<Picture>& out) {
-  out.push_back(master());
-  out.push_back(top_strip());
+void add_backgrounds(std::vector<Picture>& out, const guikit::Zoom& zoom) {
+  out.push_back(master(zoom));
+  out.push_back(top_strip(zoom));
   for (int b = 0; b < 4; ++b) {
-    out.push_back(band_page(b));
+    out.push_back(band_page(b, zoom));
   }
   for (int b = 1; b < 4; ++b) {
-    out.push_back(tip_page(b));
+    out.push_back(tip_page(b, zoom));
   }
-  out.push_back(edit_panel());
-  out.push_back(presets_panel());
-  out.push_back(info_panel());
+  out.push_back(edit_panel(zoom));
+  out.push_back(presets_panel(zoom));
+  out.push_back(info_panel(zoom));
 }
 
 }  // namespace skin

@@ -30,6 +30,7 @@ uint32_t code_point(int byte) {
   return static_cast<uint32_t>(byte);
 }
 
+// At 100 %; a zoom scales the size, the rows and the width alike.
 struct FontSpec {
   const char* name;
   Face face;
@@ -50,7 +51,15 @@ struct Glyph {
   std::vector<uint8_t> bitmap;
 };
 
-Picture render(FT_Library library, const FontSpec& font) {
+FontSpec at_zoom(const FontSpec& font, const guikit::Zoom& zoom) {
+  FontSpec f = font;
+  f.pixel_size = zoom.at(font.pixel_size);
+  f.glyph_rows = zoom.at(font.glyph_rows);
+  f.total_width = zoom.at(font.total_width);
+  return f;
+}
+
+Picture render(FT_Library library, const FontSpec& font, const guikit::Zoom& zoom) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, font_path(font.face).c_str(), 0, &face) != 0 ||
       FT_Set_Pixel_Sizes(face, 0, font.pixel_size) != 0) {
@@ -101,6 +110,7 @@ Picture render(FT_Library library, const FontSpec& font) {
   }
   Picture p;
   p.name = font.name;
+  p.zoom = zoom.percent();
   p.kind = kApicUnicolorFont;
   p.flag = kFlagOne;
   p.image.width = font.total_width;
@@ -135,13 +145,13 @@ Picture render(FT_Library library, const FontSpec& font) {
 
 }  // namespace
 
-void add_fonts(std::vector<Picture>& out) {
+void add_fonts(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     throw std::runtime_error("make_skin: cannot start FreeType");
   }
   for (const FontSpec& font : kSpecs) {
-    out.push_back(render(library, font));
+    out.push_back(render(library, at_zoom(font, zoom), zoom));
   }
   FT_Done_FreeType(library);
 }

@@ -11,14 +11,23 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Picture make(const std::string& name, FamilyId family, const Canvas& canvas, uint32_t flag = kFlagDefault) {
+Picture make(const std::string& name, FamilyId family, const Canvas& canvas, const guikit::Zoom& zoom,
+             uint32_t flag = kFlagDefault) {
   Picture p;
   p.name = name;
+  p.zoom = zoom.percent();
   p.kind = kApicAlpha;
   p.flag = flag;
   p.image = canvas.to_rgba();
   p.family = family;
   return p;
+}
+
+// A canvas for one picture of the family at the zoom; the drawing code works in
+// the family's 100 % pixels.
+Canvas family_canvas(FamilyId id, const guikit::Zoom& zoom) {
+  const ZoomedFamily g = zoomed(kFamilies[id], zoom);
+  return Canvas(g.width, g.height, zoom.factor(), g.shift_x, g.shift_y);
 }
 
 void circle(cairo_t* cr, double cx, double cy, double r) {
@@ -111,19 +120,19 @@ void paint_knob(cairo_t* cr, double cx, double cy, double skirt, double cap, dou
   cairo_stroke(cr);
 }
 
-void add_knob(std::vector<Picture>& out) {
+void add_knob(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   const Family& f = kFamilies[kKnobFrame];
   for (int i = 0; i < kKnobFrames; ++i) {
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kKnobFrame, zoom);
     const double turns = kKnobFrame0Turns + i * kKnobTurnsCovered / kKnobFrames;
     paint_knob(c.cr(), f.pivot_x, f.pivot_y, 13.6, 10.2, turns, true);
     char name[16];
     std::snprintf(name, sizeof name, "kn_26_%02d", i);
-    out.push_back(make(name, kKnobFrame, c));
+    out.push_back(make(name, kKnobFrame, c, zoom));
   }
   {
     const Family& b = kFamilies[kKnobBack];
-    Canvas c(b.width, b.height);
+    Canvas c = family_canvas(kKnobBack, zoom);
     cairo_t* cr = c.cr();
     soft_shadow(cr, b.pivot_x + 0.6, b.pivot_y + 1.4, 12.5, 17.8, 0.75);
     set_rgb(cr, hex(0x0B0C0E), 0.95);
@@ -133,11 +142,11 @@ void add_knob(std::vector<Picture>& out) {
     linear_fill(cr, 0, b.height, b.width, 0, hex(0x4A515A), hex(0x000000), 0.8);
     circle(cr, b.pivot_x, b.pivot_y, 15.0);
     cairo_stroke(cr);
-    out.push_back(make("kn_26_p", kKnobBack, c));
+    out.push_back(make("kn_26_p", kKnobBack, c, zoom));
   }
   {
     const Family& s = kFamilies[kKnobActive];
-    Canvas c(s.width, s.height);
+    Canvas c = family_canvas(kKnobActive, zoom);
     cairo_t* cr = c.cr();
     cairo_set_line_width(cr, 2.2);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
@@ -147,16 +156,16 @@ void add_knob(std::vector<Picture>& out) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     circle(cr, s.pivot_x, s.pivot_y, 15.4);
     cairo_stroke(cr);
-    out.push_back(make("kn_26_s", kKnobActive, c));
+    out.push_back(make("kn_26_s", kKnobActive, c, zoom));
   }
 }
 
 double split_x(double hz) { return 4.5 + kFaderTravel * std::log2(hz / 20.0) / 10.0; }
 
-void add_fader(std::vector<Picture>& out) {
+void add_fader(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   {
     const Family& f = kFamilies[kFaderCap];
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kFaderCap, zoom);
     cairo_t* cr = c.cr();
     rounded_rect(cr, 0.5, 0.5, f.width - 1, f.height - 1, 1.5);
     linear_fill(cr, 0, 0, 0, f.height, hex(0xE4E8EE), hex(0x7F8690));
@@ -164,45 +173,33 @@ void add_fader(std::vector<Picture>& out) {
     cairo_set_line_width(cr, 1.0);
     set_rgb(cr, hex(0x0A0B0D));
     cairo_stroke(cr);
-    cairo_set_line_width(cr, 1.0);
     set_rgb(cr, hex(0x16181C));
-    cairo_move_to(cr, f.pivot_x, 1.5);
-    cairo_line_to(cr, f.pivot_x, f.height - 1.5);
-    cairo_stroke(cr);
-    out.push_back(make("fd_09", kFaderCap, c));
+    grid_vline(cr, f.pivot_x, 1.5, f.height - 1.5, 1.0);
+    out.push_back(make("fd_09", kFaderCap, c, zoom));
   }
   const Family& t = kFamilies[kFaderTrack];
-  Canvas c(t.width, t.height);
+  Canvas c = family_canvas(kFaderTrack, zoom);
   cairo_t* cr = c.cr();
   // Recessed slot along the travel.
   rounded_rect(cr, 1, 2, t.width - 2, 3, 1.5);
   set_rgb(cr, hex(0x07080A));
   cairo_fill(cr);
-  cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.13);
-  cairo_move_to(cr, 2, 5.5);
-  cairo_line_to(cr, t.width - 2, 5.5);
-  cairo_stroke(cr);
+  grid_hline(cr, 2, t.width - 2, 5.5, 1.0);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-  cairo_move_to(cr, 2, 1.5);
-  cairo_line_to(cr, t.width - 2, 1.5);
-  cairo_stroke(cr);
+  grid_hline(cr, 2, t.width - 2, 1.5, 1.0);
   // Frequency marks: decades long, the steps between them short.
   const double marks[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
   for (double hz : marks) {
     const bool decade = hz == 100 || hz == 1000 || hz == 10000;
     const double x = std::floor(split_x(hz)) + 0.5;
     cairo_set_source_rgba(cr, 0.75, 0.78, 0.82, decade ? 0.85 : 0.45);
-    cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, decade ? 2 : 1);
-    cairo_stroke(cr);
+    grid_vline(cr, x, 0, decade ? 2 : 1, 1.0);
     if (decade) {
-      cairo_move_to(cr, x, 5.5);
-      cairo_line_to(cr, x, 7);
-      cairo_stroke(cr);
+      grid_vline(cr, x, 5.5, 7, 1.0);
     }
   }
-  out.push_back(make("fd_09_s", kFaderTrack, c));
+  out.push_back(make("fd_09_s", kFaderTrack, c, zoom));
 }
 
 // Lamp lens: level 0 (dark) .. 1 (lit).
@@ -232,14 +229,13 @@ void paint_lamp(cairo_t* cr, double cx, double cy, double level, const Rgb& lit)
   cairo_pattern_destroy(highlight);
 }
 
-void add_switches(std::vector<Picture>& out) {
+void add_switches(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   const Rgb master = hex(kMasterAccent);
   for (int k = 0; k < 5; ++k) {
     const double level = k / 4.0;
     char name[16];
     {  // Stereo boost: a square key whose face lights up.
-      const Family& f = kFamilies[kStereoSwitch];
-      Canvas c(f.width, f.height);
+      Canvas c = family_canvas(kStereoSwitch, zoom);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0.5, 0.5, 16, 16, 3);
       linear_fill(cr, 0, 0, 0, 17, hex(0x4B525B), hex(0x0C0D0F));
@@ -254,17 +250,13 @@ void add_switches(std::vector<Picture>& out) {
       rounded_rect(cr, 2, 2, 13, 13, 2);
       cairo_fill(cr);
       cairo_pattern_destroy(glow);
-      cairo_set_line_width(cr, 1);
       cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-      cairo_move_to(cr, 3, 2.5);
-      cairo_line_to(cr, 14, 2.5);
-      cairo_stroke(cr);
+      grid_hline(cr, 3, 14, 2.5, 1.0);
       std::snprintf(name, sizeof name, "ff_04_%d", k);
-      out.push_back(make(name, kStereoSwitch, c));
+      out.push_back(make(name, kStereoSwitch, c, zoom));
     }
     {  // Oversampling: a wide key with an LED bar at its left.
-      const Family& f = kFamilies[kWideSwitch];
-      Canvas c(f.width, f.height);
+      Canvas c = family_canvas(kWideSwitch, zoom);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0.5, 0.5, 56, 23, 3.5);
       linear_fill(cr, 0, 0, 0, 24, hex(0x4E555F), hex(0x0B0C0E));
@@ -288,11 +280,10 @@ void add_switches(std::vector<Picture>& out) {
         cairo_pattern_destroy(glow);
       }
       std::snprintf(name, sizeof name, "ff_16_%d", k);
-      out.push_back(make(name, kWideSwitch, c));
+      out.push_back(make(name, kWideSwitch, c, zoom));
     }
     {  // Solo: a pill key that glows yellow.
-      const Family& f = kFamilies[kSoloSwitch];
-      Canvas c(f.width, f.height);
+      Canvas c = family_canvas(kSoloSwitch, zoom);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0.5, 0.5, 30, 17, 4);
       linear_fill(cr, 0, 0, 0, 18, hex(0x4B525B), hex(0x0B0C0E));
@@ -306,18 +297,17 @@ void add_switches(std::vector<Picture>& out) {
       set_rgb(cr, mix(hex(0xA3AAB4), hex(0x2A1E00), level));
       draw_text(cr, "SOLO", 15.5, 12.5, Align::kCentre, 0.6);
       std::snprintf(name, sizeof name, "ff_17_%d", k);
-      out.push_back(make(name, kSoloSwitch, c));
+      out.push_back(make(name, kSoloSwitch, c, zoom));
     }
     {
       const Family& f = kFamilies[kLamp];
-      Canvas c(f.width, f.height);
+      Canvas c = family_canvas(kLamp, zoom);
       paint_lamp(c.cr(), f.pivot_x, f.pivot_y, level, hex(0xFF3B2F));
       std::snprintf(name, sizeof name, "ff_18_%d", k);
-      out.push_back(make(name, kLamp, c, kFlagOne));
+      out.push_back(make(name, kLamp, c, zoom, kFlagOne));
     }
   }
-  const Family& f = kFamilies[kWideSwitchFront];
-  Canvas c(f.width, f.height);
+  Canvas c = family_canvas(kWideSwitchFront, zoom);
   cairo_t* cr = c.cr();
   use_font(cr, Face::kBold, 11);
   set_rgb(cr, hex(0xE8ECF1), 0.92);
@@ -329,7 +319,7 @@ void add_switches(std::vector<Picture>& out) {
   rounded_rect(cr, 2, 2, 53, 9, 2.5);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
   cairo_fill(cr);
-  out.push_back(make("ff_16_p", kWideSwitchFront, c));
+  out.push_back(make("ff_16_p", kWideSwitchFront, c, zoom));
 }
 
 // Screen angle of a meter position, clockwise from straight up.
@@ -339,7 +329,7 @@ double db_position(double db) { return (db + 30) * 0.025; }
 // The meter's face holds the needle's whole sweep: the pivot sits low in the
 // face under a half-hub, the scale arc just inside the needle's reach, and the
 // numbers above the arc where the face is tall enough for them.
-void add_meters(std::vector<Picture>& out) {
+void add_meters(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   constexpr double kArc = 19;       // scale arc radius
   constexpr double kNeedleTip = 23;  // needle reach, a little past the ticks
   constexpr double kNeedleRoot = 6;  // hidden under the hub
@@ -355,7 +345,7 @@ void add_meters(std::vector<Picture>& out) {
     };
     char name[16];
     {
-      Canvas c(face.width, face.height);
+      Canvas c = family_canvas(kMeterFace, zoom);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0, 0, face.width, face.height, 3);
       cairo_pattern_t* bg = cairo_pattern_create_radial(px, py - 10, 2, px, py - 10, 34);
@@ -400,11 +390,11 @@ void add_meters(std::vector<Picture>& out) {
       set_rgb(cr, accent, 0.95);
       draw_text(cr, "dB", 3, 33, Align::kLeft);
       std::snprintf(name, sizeof name, "vn_0%d_p", b + 1);
-      out.push_back(make(name, kMeterFace, c));
+      out.push_back(make(name, kMeterFace, c, zoom));
     }
     {
       const Family& n = kFamilies[kNeedle];
-      Canvas c(n.width, n.height);
+      Canvas c = family_canvas(kNeedle, zoom);
       cairo_t* cr = c.cr();
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_width(cr, 2.4);
@@ -418,11 +408,11 @@ void add_meters(std::vector<Picture>& out) {
       cairo_line_to(cr, n.pivot_x, n.pivot_y - kNeedleTip + 1.2);
       cairo_stroke(cr);
       std::snprintf(name, sizeof name, "vn_0%d", b + 1);
-      out.push_back(make(name, kNeedle, c));
+      out.push_back(make(name, kNeedle, c, zoom));
     }
     {
       const Family& cv = kFamilies[kMeterCover];
-      Canvas c(cv.width, cv.height);
+      Canvas c = family_canvas(kMeterCover, zoom);
       cairo_t* cr = c.cr();
       // The half-hub that hides the needle's root.
       circle(cr, px, py, kHub);
@@ -444,16 +434,15 @@ void add_meters(std::vector<Picture>& out) {
       linear_fill(cr, 0, 0, 0, cv.height, hex(0x07080A), hex(0x4A515B));
       cairo_stroke(cr);
       std::snprintf(name, sizeof name, "vn_0%d_o", b + 1);
-      out.push_back(make(name, kMeterCover, c));
+      out.push_back(make(name, kMeterCover, c, zoom));
     }
   }
 }
 
-void add_panel_pictures(std::vector<Picture>& out) {
+void add_panel_pictures(std::vector<Picture>& out, const guikit::Zoom& zoom) {
   const Rgb accent = hex(kPanelAccent);
   for (int m = 0; m < 2; ++m) {
-    const Family& f = kFamilies[kMarker];
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kMarker, zoom);
     cairo_t* cr = c.cr();
     if (m == 0) {
       set_rgb(cr, hex(0x0A0B0D), 0.75);
@@ -474,13 +463,12 @@ void add_panel_pictures(std::vector<Picture>& out) {
       circle(cr, 5.5, 5.5, 1.6);
       cairo_fill(cr);
     }
-    out.push_back(make(m == 0 ? "tl_01_0" : "tl_01_1", kMarker, c));
+    out.push_back(make(m == 0 ? "tl_01_0" : "tl_01_1", kMarker, c, zoom));
   }
   for (int i = 0; i < 8; ++i) {
     for (int k = 0; k < 5; ++k) {
       const double level = k / 4.0;
-      const Family& f = kFamilies[kProgramButton];
-      Canvas c(f.width, f.height);
+      Canvas c = family_canvas(kProgramButton, zoom);
       cairo_t* cr = c.cr();
       rounded_rect(cr, 0, 0, 13, 13, 2.5);
       linear_fill(cr, 0, 0, 0, 13, hex(0x4D545E), hex(0x0A0B0D));
@@ -495,12 +483,11 @@ void add_panel_pictures(std::vector<Picture>& out) {
       draw_text(cr, std::to_string(i + 1), 6.5, 9.8, Align::kCentre);
       char name[16];
       std::snprintf(name, sizeof name, "pb_%d_%d", 11 + i, k);
-      out.push_back(make(name, kProgramButton, c, kFlagOne));
+      out.push_back(make(name, kProgramButton, c, zoom, kFlagOne));
     }
   }
   for (int pressed = 0; pressed < 2; ++pressed) {
-    const Family& f = kFamilies[kSetupButton];
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kSetupButton, zoom);
     cairo_t* cr = c.cr();
     rounded_rect(cr, 0.5, 0.5, 56, 12.5, 3);
     linear_fill(cr, 0, 0, 0, 13, hex(0x4D545E), hex(0x0A0B0D));
@@ -515,18 +502,17 @@ void add_panel_pictures(std::vector<Picture>& out) {
     use_font(cr, Face::kCondensedBold, 8.5);
     set_rgb(cr, pressed ? accent : hex(0xC9CED6));
     draw_text(cr, "SETUP", 28.5, 10 + pressed, Align::kCentre, 1.2);
-    out.push_back(make(pressed ? "pb_53_1" : "pb_53_0", kSetupButton, c, kFlagOne));
+    out.push_back(make(pressed ? "pb_53_1" : "pb_53_0", kSetupButton, c, zoom, kFlagOne));
   }
   {
     const Family& f = kFamilies[kSmallKnob];
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kSmallKnob, zoom);
     soft_shadow(c.cr(), f.pivot_x + 0.5, f.pivot_y + 1.2, 9.5, 13.4, 0.7);
     paint_knob(c.cr(), f.pivot_x, f.pivot_y, 11.2, 8.6, 0, false);
-    out.push_back(make("kn_08", kSmallKnob, c, kFlagOne));
+    out.push_back(make("kn_08", kSmallKnob, c, zoom, kFlagOne));
   }
   {
-    const Family& f = kFamilies[kSmallKnobPointer];
-    Canvas c(f.width, f.height);
+    Canvas c = family_canvas(kSmallKnobPointer, zoom);
     cairo_t* cr = c.cr();
     set_rgb(cr, accent, 0.35);
     circle(cr, 2.5, 2.5, 2.5);
@@ -534,18 +520,18 @@ void add_panel_pictures(std::vector<Picture>& out) {
     set_rgb(cr, mix(accent, hex(0xFFFFFF), 0.3));
     circle(cr, 2.5, 2.5, 1.6);
     cairo_fill(cr);
-    out.push_back(make("kn_08_spn", kSmallKnobPointer, c, kFlagOne));
+    out.push_back(make("kn_08_spn", kSmallKnobPointer, c, zoom, kFlagOne));
   }
 }
 
 }  // namespace
 
-void add_control_pictures(std::vector<Picture>& out) {
-  add_knob(out);
-  add_fader(out);
-  add_switches(out);
-  add_meters(out);
-  add_panel_pictures(out);
+void add_control_pictures(std::vector<Picture>& out, const guikit::Zoom& zoom) {
+  add_knob(out, zoom);
+  add_fader(out, zoom);
+  add_switches(out, zoom);
+  add_meters(out, zoom);
+  add_panel_pictures(out, zoom);
 }
 
 }  // namespace skin

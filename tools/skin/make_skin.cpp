@@ -1,7 +1,8 @@
-// Build tool: draws the editor's skin and writes it as "APIC" resources.
+// Build tool: draws the editor's skin at every zoom the editor offers and writes
+// it as "APIC" resources.
 //   make_skin RESOURCE_DIR HEADER PREVIEW_DIR [FONT_DIR]
 // RESOURCE_DIR receives one NAME.apic per resource, HEADER the picture anchors for
-// the editor, PREVIEW_DIR contact-sheet.png and editor-background.png.
+// the editor, PREVIEW_DIR contact-sheet.png and editor-background.png (100 %).
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,25 +52,31 @@ int main(int argc, char** argv) {
   const std::string font_dir = argc == 5 ? argv[4] : "/usr/share/fonts/truetype/dejavu";
   try {
     skin::open_fonts(font_dir);
+    // The 100 % set first, in the order the editor's picture table keeps.
     std::vector<skin::Picture> pictures;
-    skin::add_backgrounds(pictures);
-    skin::add_control_pictures(pictures);
-    skin::add_fonts(pictures);
+    for (int32_t percent : guikit::kZoomLevels) {
+      const guikit::Zoom zoom(percent);
+      skin::add_backgrounds(pictures, zoom);
+      skin::add_control_pictures(pictures, zoom);
+      skin::add_fonts(pictures, zoom);
+    }
     skin::EncodedSet encoded;
-    std::set<std::string> names;
+    std::vector<skin::Picture> full_size;
     for (const skin::Picture& p : pictures) {
-      if (!names.insert(p.name).second) {
-        throw std::runtime_error("make_skin: two pictures named " + p.name);
+      const std::string name = p.resource_name();
+      if (encoded.count(name) != 0) {
+        throw std::runtime_error("make_skin: two pictures named " + name);
       }
       std::vector<uint8_t> bytes = p.kind == skin::kApicUnicolorFont
                                        ? skin::encode_coverage(p.image.width, p.image.height, p.coverage, p.flag)
                                        : skin::encode_indexed(p.image, p.kind, p.flag);
-      write_file(resource_dir + "/" + p.name + ".apic", bytes.data(), bytes.size());
-      encoded[p.name] = std::move(bytes);
+      write_file(resource_dir + "/" + name + ".apic", bytes.data(), bytes.size());
+      encoded[name] = std::move(bytes);
+      if (p.zoom == 100) full_size.push_back(p);
     }
     const std::string header = skin::anchors_header(pictures);
     write_file(header_path, header.data(), header.size());
-    skin::write_contact_sheet(pictures, encoded, preview_dir + "/contact-sheet.png");
+    skin::write_contact_sheet(full_size, encoded, preview_dir + "/contact-sheet.png");
     skin::write_editor_preview(encoded, preview_dir + "/editor-background.png");
     skin::close_fonts();
   } catch (const std::exception& e) {

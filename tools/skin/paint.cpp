@@ -32,6 +32,12 @@ Canvas::Canvas(int width, int height)
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
 }
 
+Canvas::Canvas(int width, int height, double factor, double shift_x, double shift_y) : Canvas(width, height) {
+  factor_ = factor;
+  cairo_translate(cr_, shift_x, shift_y);
+  cairo_scale(cr_, factor, factor);
+}
+
 Canvas::~Canvas() {
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
@@ -169,9 +175,11 @@ void draw_text(cairo_t* cr, const std::string& text, double x, double baseline, 
   } else if (align == Align::kRight) {
     left = x - width;
   }
-  // Whole-pixel starts keep small text crisp.
+  // Whole-pixel starts keep small text crisp: whole device pixels at any zoom.
+  cairo_user_to_device(cr, &left, &baseline);
   left = std::floor(left + 0.5);
   baseline = std::floor(baseline + 0.5);
+  cairo_device_to_user(cr, &left, &baseline);
   for (cairo_glyph_t& g : glyphs) {
     g.x += left;
     g.y += baseline;
@@ -201,6 +209,53 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
   cairo_close_path(cr);
 }
 
+namespace {
+
+// A line of `width` 100 % pixels centred at `centre` (device units after the
+// call): a whole number of device pixels on whole device pixels.
+void grid_line_shape(cairo_t* cr, double width, double* centre, double* device_width) {
+  double wx = width, wy = 0;
+  cairo_user_to_device_distance(cr, &wx, &wy);
+  double w = std::floor(std::fabs(wx) + 0.5);
+  if (w < 1) w = 1;
+  *device_width = w;
+  // Odd widths sit on pixel centres, even ones on pixel edges.
+  const int odd = static_cast<int>(w) % 2;
+  *centre = odd ? std::floor(*centre) + 0.5 : std::floor(*centre + 0.5);
+}
+
+}  // namespace
+
+void grid_hline(cairo_t* cr, double x0, double x1, double y, double width) {
+  double ax = x0, ay = y, bx = x1, by = y;
+  cairo_user_to_device(cr, &ax, &ay);
+  cairo_user_to_device(cr, &bx, &by);
+  double w = 0;
+  grid_line_shape(cr, width, &ay, &w);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_line_width(cr, w);
+  cairo_move_to(cr, ax, ay);
+  cairo_line_to(cr, bx, ay);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void grid_vline(cairo_t* cr, double x, double y0, double y1, double width) {
+  double ax = x, ay = y0, bx = x, by = y1;
+  cairo_user_to_device(cr, &ax, &ay);
+  cairo_user_to_device(cr, &bx, &by);
+  double w = 0;
+  grid_line_shape(cr, width, &ax, &w);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_line_width(cr, w);
+  cairo_move_to(cr, ax, ay);
+  cairo_line_to(cr, ax, by);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 uint32_t Noise::next() {
   state_ ^= state_ << 13;
   state_ ^= state_ >> 17;
@@ -211,12 +266,14 @@ uint32_t Noise::next() {
 void brush_grain(Canvas& canvas, uint32_t seed, double strength) {
   Noise noise(seed);
   cairo_t* cr = canvas.cr();
+  const double f = canvas.factor();
   cairo_save(cr);
+  cairo_identity_matrix(cr);
   cairo_set_line_width(cr, 1.0);
   for (int y = 0; y < canvas.height(); ++y) {
-    double x = -noise.unit() * 40;
+    double x = -noise.unit() * 40 * f;
     while (x < canvas.width()) {
-      const double len = 8 + noise.unit() * 60;
+      const double len = (8 + noise.unit() * 60) * f;
       const double v = noise.unit() * 2 - 1;
       if (v > 0) {
         cairo_set_source_rgba(cr, 1, 1, 1, v * strength);

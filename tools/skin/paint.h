@@ -27,22 +27,28 @@ struct RgbaImage {
 };
 
 // A cairo image surface with its context; cairo keeps premultiplied pixels.
+// A zoomed canvas draws the 100 % drawing code scaled by factor, its origin
+// moved by (shift_x, shift_y) device pixels.
 class Canvas {
  public:
   Canvas(int width, int height);
+  Canvas(int width, int height, double factor, double shift_x, double shift_y);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   cairo_t* cr() const { return cr_; }
   cairo_surface_t* surface() const { return surface_; }
+  // Device pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  double factor() const { return factor_; }
   RgbaImage to_rgba() const;
 
  private:
   int width_;
   int height_;
+  double factor_ = 1.0;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
@@ -67,6 +73,13 @@ double fit_font(cairo_t* cr, Face face, const std::string& text, double pixel_si
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 
+// Straight lines that stay on the device pixel grid at any zoom: `width` (whole
+// pixels at 100 %) becomes a whole number of device pixels, at least one, and
+// the line's centre moves to the nearest place where it covers whole pixels.
+// At 100 % they draw what a plain path of that width at (x0, y)..(x1, y) would.
+void grid_hline(cairo_t* cr, double x0, double x1, double y, double width);
+void grid_vline(cairo_t* cr, double x, double y0, double y1, double width);
+
 // xorshift: the same seed gives the same texture on every machine.
 class Noise {
  public:
@@ -77,7 +90,8 @@ class Noise {
   uint32_t state_;
 };
 
-// Brushed-metal grain: horizontal streaks of slightly varying brightness.
+// Brushed-metal grain: horizontal streaks of slightly varying brightness, one
+// row of streaks per device row, so the grain stays fine at every zoom.
 void brush_grain(Canvas& canvas, uint32_t seed, double strength);
 
 }  // namespace skin

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guikit/zoom.h"
+
 namespace skin {
 
 constexpr int kEditorWidth = 609;
@@ -149,7 +151,9 @@ constexpr uint32_t kBandAccent[4] = {0xFF8C2E, 0xFFD23F, 0x3DDC97, 0x3FB6FF};
 constexpr uint32_t kPanelAccent = 0x22D3EE;
 
 // Texts the editor draws over the skin while it runs, in the skin's fonts
-// ("font_03" unless said otherwise). Positions are editor pixels at 100 %.
+// ("font_03" unless said otherwise). Positions are editor pixels at 100 %; the
+// generated header gives them at every zoom (kSkinOverlay), scaled as the
+// layout is, the cap's grab area outward.
 struct Box {
   int left, top, right, bottom;  // right and bottom exclusive
 };
@@ -213,5 +217,29 @@ constexpr uint32_t kUiSelectedText = 0x0E1013;
 
 // The knob frame index that shows a normalised value (the pot's own rule).
 int knob_frame_for(double value);
+
+// A family's pictures at a zoom. They are drawn by the 100 % code scaled by the
+// zoom and moved by (shift_x, shift_y) device pixels, so that the picture's
+// origin (control position + anchor at 100 %) lands exactly on the zoomed
+// control position plus the zoomed anchor, a whole pixel; the pivot follows.
+struct ZoomedFamily {
+  int width, height;
+  int anchor_x, anchor_y;
+  double pivot_x, pivot_y;
+  double shift_x, shift_y;
+};
+ZoomedFamily zoomed(const Family& f, const guikit::Zoom& zoom);
+
+// A background at a zoom: its edges are the zoomed edges of the 100 % surface,
+// and its drawing is moved by the shift so that it continues its neighbours'.
+struct ZoomedPlace {
+  int left, top, width, height;
+  double shift_x, shift_y;
+};
+ZoomedPlace zoomed(const BackgroundPlace& b, const guikit::Zoom& zoom);
+
+// In 100 % units, the point the zoom puts a control at, for drawing around a
+// control on a background: it lands on the zoomed control position.
+inline double snap(int v, const guikit::Zoom& zoom) { return zoom.at(v) / zoom.factor(); }
 
 }  // namespace skin

@@ -26,7 +26,8 @@ OffscreenWindow::OffscreenWindow(Size editor_size, Size tile)
       editor_size_(editor_size),
       window_size_(editor_size),
       tile_size_(or_default(tile, editor_size)),
-      tile_buffer_(*this, or_default(tile, editor_size)),
+      tiles_follow_editor_(tile.width <= 0 || tile.height <= 0),
+      tile_buffer_(std::make_unique<TileBuffer>(*this, or_default(tile, editor_size))),
       screen_(static_cast<size_t>(editor_size.width > 0 ? editor_size.width : 0) *
                   static_cast<size_t>(editor_size.height > 0 ? editor_size.height : 0),
               0) {
@@ -64,8 +65,24 @@ void OffscreenWindow::set_roots(MessageHandlerInterface* background, MessageHand
   core_.set_control_root(controls);
 }
 
-// The simulated screen keeps the size it was made with.
-void OffscreenWindow::set_editor_size(Size size) { core_.set_editor_size(size); }
+void OffscreenWindow::set_editor_size(Size size) {
+  core_.set_editor_size(size);
+  if (size.width == editor_size_.width && size.height == editor_size_.height) return;
+  editor_size_ = size;
+  const size_t width = static_cast<size_t>(size.width > 0 ? size.width : 0);
+  screen_.assign(width * static_cast<size_t>(size.height > 0 ? size.height : 0), 0);
+  if (tiles_follow_editor_) {
+    tile_size_ = size;
+    tile_buffer_ = std::make_unique<TileBuffer>(*this, size);
+  }
+}
+
+void OffscreenWindow::resize() {
+  ++resize_count_;
+  if (!open_) return;
+  open_size_ = can_resize_ ? core_.get_editor_size() : window_size_;
+  invalidate_area(Rect{0, 0, open_size_.width, open_size_.height});
+}
 
 void OffscreenWindow::mouse_move(int32_t x, int32_t y) {
   cursor_ = Point{x, y};
@@ -159,7 +176,7 @@ void OffscreenWindow::paint_all() {
   paint(Rect{0, 0, window_size_.width, window_size_.height});
 }
 
-void OffscreenWindow::paint(const Rect& area) { core_.paint(area, tile_buffer_, window_size_); }
+void OffscreenWindow::paint(const Rect& area) { core_.paint(area, *tile_buffer_, window_size_); }
 
 uint32_t OffscreenWindow::pixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= editor_size_.width || y >= editor_size_.height) return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "guikit/headless/manual_clock.h"
@@ -20,7 +21,9 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
  public:
   static constexpr uint32_t kFaceColour = 0x00D4D0C8;
 
-  // tile: the rendering buffer's size (0 = the editor size); repaints go in tiles of it.
+  // tile: the rendering buffer's size (0 = the editor size, whatever it
+  // becomes); repaints go in tiles of it. The simulated screen has the
+  // editor's size and follows it.
   explicit OffscreenWindow(Size editor_size, Size tile = Size{0, 0});
   ~OffscreenWindow() override;
 
@@ -28,7 +31,8 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   int32_t process_message(MessageInterface& message) override { return core_.process_message(message); }
   int32_t open(void* parent) override;
   void close() override;
-  void resize() override {}
+  // Takes the current size, as a system window would, and repaints everything.
+  void resize() override;
   void set_roots(MessageHandlerInterface* background, MessageHandlerInterface* controls) override;
   void set_editor_size(Size size) override;
   void set_window_size(Size size) override { window_size_ = size; }
@@ -67,7 +71,9 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   uint32_t pixel(int32_t x, int32_t y) const;
   const std::vector<Rect>& get_invalidated() const { return invalidated_; }
   void clear_invalidated() { invalidated_.clear(); }
-  int get_tile_count() const { return tile_buffer_.blit_count(); }
+  int get_tile_count() const { return tile_buffer_->blit_count(); }
+  int get_resize_count() const { return resize_count_; }
+  Size get_editor_size() const { return editor_size_; }
 
   // What the simulation shows.
   Point get_cursor() const override { return cursor_; }
@@ -120,11 +126,13 @@ class OffscreenWindow : public WindowInterface, private WindowPlatformInterface 
   Size editor_size_;
   Size window_size_;
   Size tile_size_;
-  TileBuffer tile_buffer_;
+  bool tiles_follow_editor_;
+  std::unique_ptr<TileBuffer> tile_buffer_;
   std::vector<uint32_t> screen_;
   bool open_ = true;
   bool can_resize_ = false;
   Size open_size_;
+  int resize_count_ = 0;
   Point cursor_;
   int cursor_hide_count_ = 0;
   bool captured_ = false;

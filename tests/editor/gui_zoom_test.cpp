@@ -1,0 +1,290 @@
+// The editor at 100, 150 and 200 %: every control where the 100 % layout
+// scaled puts it, the pots' feel for the same hand movement, the size the host
+// is told, the resize it is asked for when the zoom changes while the window
+// is open, the user's choice kept for new instances and the first zoom
+// proposed from the screen.
+#include <stdlib.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/persistent_key_list.h"
+#include "config/zoom_setting.h"
+#include "gui_test_support.h"
+#include "guikit/fader.h"
+#include "guikit/knob.h"
+#include "guikit/memory_rendering_buffer.h"
+#include "guikit/pic_data_factory.h"
+#include "guikit/zoom.h"
+#include "host/zoom_vendor_call.h"
+
+using gui_test::EditorInstance;
+using guikit::Point;
+using guikit::Rect;
+using guikit::Zoom;
+
+namespace {
+
+// Every placed control of the editor.
+std::vector<guikit::ControlInterface*> all_controls(BrakmorphGui& gui) {
+  std::vector<guikit::ControlInterface*> out;
+  std::set<guikit::ControlInterface*> seen;
+  auto add = [&](guikit::ControlInterface* c) {
+    if (c != nullptr && c->is_placed() && seen.insert(c).second) out.push_back(c);
+  };
+  EditorTrees& trees = gui.use_trees();
+  std::vector<guikit::CtrlGroupItem*> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
+                                                &trees.presets_group(), &trees.info_group()};
+  for (int b = 0; b < EditorTrees::kNbrBands; ++b) groups.push_back(&trees.band_group(b));
+  for (guikit::CtrlGroupItem* group : groups) {
+    for (size_t i = 0; i < group->get_control_count(); ++i) add(group->get_control(i));
+  }
+  for (int i = 0; i < BrakmorphGui::kNbrParams; ++i) add(gui.get_bound_control(i));
+  return out;
+}
+
+// The stored zoom and GDK_SCALE as found, put back afterwards.
+class ZoomStoreGuard {
+ public:
+  ZoomStoreGuard() {
+    sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_);
+    const char* scale = std::getenv("GDK_SCALE");
+    had_scale_ = scale != nullptr;
+    if (had_scale_) scale_ = scale;
+  }
+  ~ZoomStoreGuard() {
+    sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, stored_);
+    if (had_scale_) {
+      setenv("GDK_SCALE", scale_.c_str(), 1);
+    } else {
+      unsetenv("GDK_SCALE");
+    }
+  }
+
+ private:
+  std::string stored_, scale_;
+  bool had_scale_ = false;
+};
+
+class EditorZoom : public EditorInstance {
+ protected:
+  // Splits low enough for all four bands to show their controls.
+  void show_all_bands() {
+    for (int split = 9; split <= 11; ++split) {
+      effect->setParameter(effect, split, 0.25f * static_cast<float>(split - 8));
+    }
+    for (int b = 0; b < EditorTrees::kNbrBands; ++b) ASSERT_TRUE(gui->use_master().is_band_shown(b)) << b;
+  }
+  intptr_t ask_zoom(int percent) {
+    return call(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue, nullptr,
+                static_cast<float>(percent));
+  }
+  guikit::Size rect_size() {
+    ERect* rect = nullptr;
+    call(effEditGetRect, 0, 0, &rect);
+    return rect == nullptr ? guikit::Size{} : guikit::Size{rect->right - rect->left, rect->bottom - rect->top};
+  }
+};
+
+}  // namespace
+
+// Each control's position and hit rectangle at 150 and 200 % are its 100 % ones
+// scaled (positions to the nearest pixel, halves up; rectangles outward), and
+// going back to 100 % gives back every pixel.
+TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
+  show_all_bands();
+  ASSERT_TRUE(open_editor());
+  const std::vector<guikit::ControlInterface*> controls = all_controls(*gui);
+  // 12 in the master column, 3 splits, 4 bands of 7, 13 in the preset panel,
+  // the program display and the setup button.
+  ASSERT_EQ(controls.size(), 12u + 3u + 28u + 13u + 2u);
+  std::vector<Point> positions;
+  std::vector<Rect> boxes;
+  for (guikit::ControlInterface* c : controls) {
+    positions.push_back(c->get_position());
+    boxes.push_back(c->get_bounding_box());
+  }
+  for (int percent : {150, 200, 100}) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    const Zoom zoom(percent);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Point p = controls[i]->get_position(), expected = zoom.at(positions[i]);
+      EXPECT_EQ(p.x, expected.x) << "control " << i << " at " << percent << " %";
+      EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
+      EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
+    }
+  }
+}
+
+// Every pot, at every zoom, from the same mouse movement in screen pixels: a
+// knob turns as far as at 100 % (its drag range is in screen pixels; the Dist
+// Type knobs snap to the same detents); a split slider's cap stays under the
+// pointer, so it moves by the drag over its zoomed travel.
+TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
+  show_all_bands();
+  ASSERT_TRUE(open_editor());
+  std::vector<guikit::PotInterface*> pots;
+  for (guikit::ControlInterface* c : all_controls(*gui)) {
+    if (auto* pot = dynamic_cast<guikit::PotInterface*>(c)) pots.push_back(pot);
+  }
+  ASSERT_EQ(pots.size(), 6u + 20u + 1u + 3u);
+  constexpr int kDrag = 40;
+  std::vector<double> turned_at_100(pots.size(), 0.0);
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    for (size_t i = 0; i < pots.size(); ++i) {
+      guikit::PotInterface* pot = pots[i];
+      const auto* fader = dynamic_cast<guikit::Fader*>(pot);
+      const double before = pot->get_value();
+      // Up (a knob) or left (a split) by the drag, then back.
+      for (int direction : {1, -1}) {
+        // Where the knob's centre, or the split's cap, is now.
+        const Point at = pot->get_position();
+        window->mouse_move(at.x + (fader != nullptr ? static_cast<int>(fader->cap_offset_x() + 0.5) : 0), at.y);
+        window->button_down();
+        ASSERT_EQ(window->core().get_capture_handler(), pot) << "pot " << i << " at " << percent << " %";
+        for (int step = 0; step < 4; ++step) {
+          const int d = -direction * kDrag / 4;
+          window->move_by(fader != nullptr ? d : 0, fader != nullptr ? 0 : d);
+          window->advance_ms(30);
+        }
+        window->advance_ms(300);  // held still: the pot reaches the mouse
+        window->button_up();
+        window->advance_ms(400);
+        const double moved = pot->get_value() - before;
+        if (direction == -1) {
+          EXPECT_NEAR(moved, 0.0, 1e-9) << "pot " << i << " back where it was at " << percent << " %";
+        } else if (fader != nullptr) {
+          EXPECT_NEAR(moved, -kDrag / fader->get_travel_length(), 1e-9) << "split " << i << " at " << percent << " %";
+        } else if (percent == 100) {
+          turned_at_100[i] = moved;
+          EXPECT_GT(moved, 0.1) << "knob " << i;
+        } else {
+          EXPECT_NEAR(moved, turned_at_100[i], 1e-9) << "knob " << i << " at " << percent << " %";
+        }
+      }
+    }
+  }
+}
+
+// effEditGetRect answers the zoomed size; a zoom the editor does not offer is
+// refused and changes nothing.
+TEST_F(EditorZoom, TheHostIsToldTheZoomedSize) {
+  struct Case {
+    int percent;
+    intptr_t answer;
+    guikit::Size size;
+  };
+  const Case cases[] = {{150, 1, {914, 423}}, {200, 1, {1218, 564}}, {125, 0, {1218, 564}}, {100, 1, {609, 282}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ask_zoom(c.percent), c.answer) << c.percent;
+    const guikit::Size size = rect_size();
+    EXPECT_EQ(size.width, c.size.width) << c.percent;
+    EXPECT_EQ(size.height, c.size.height) << c.percent;
+    EXPECT_EQ(gui->get_zoom(), c.answer == 1 ? c.percent : 200);
+  }
+}
+
+// A zoom change while the window is open: the host that can size its window is
+// asked to (audioMasterSizeWindow); whatever it answers, the editor's own window
+// takes the new size and paints the zoom's skin.
+TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
+  host.can_size_window = 1;
+  ASSERT_TRUE(open_editor());
+  window->paint_all();
+  EXPECT_TRUE(host.size_requests.empty());
+  const int before = window->get_resize_count();
+
+  ASSERT_EQ(ask_zoom(150), 1);
+  ASSERT_EQ(host.size_requests.size(), 1u);
+  EXPECT_EQ(host.size_requests[0], (std::array<int32_t, 2>{914, 423}));
+  EXPECT_EQ(window->get_resize_count(), before + 1);
+  EXPECT_EQ(window->get_open_size().width, 914);
+  EXPECT_EQ(window->get_open_size().height, 423);
+  EXPECT_EQ(rect_size().width, 914);
+
+  // The host refuses; the editor's window follows anyway.
+  host.size_window_answer = 0;
+  ASSERT_EQ(ask_zoom(200), 1);
+  ASSERT_EQ(host.size_requests.size(), 2u);
+  EXPECT_EQ(window->get_open_size().width, 1218);
+  EXPECT_EQ(window->get_open_size().height, 564);
+  // A host that cannot size its window is not asked.
+  host.can_size_window = 0;
+  ASSERT_EQ(ask_zoom(100), 1);
+  EXPECT_EQ(host.size_requests.size(), 2u);
+  ASSERT_EQ(ask_zoom(200), 1);
+  EXPECT_EQ(window->get_editor_size().width, 1218);
+
+  // The whole window repaints with the 200 % skin: the master column's picture
+  // at its zoomed corner, the Tone Freq knob grabbed at its zoomed place.
+  window->paint_pending();
+  auto master = guikit::PicDataFactory::instance().create_picture("bkg_24_master_z200");
+  ASSERT_NE(master, nullptr);
+  guikit::MemoryRenderingBuffer reference(master->get_width(), master->get_height());
+  master->draw(guikit::view_for_position(0, 0, {master->get_width(), master->get_height()}), reference,
+               Rect{0, 0, master->get_width(), master->get_height()});
+  for (Point p : {Point{2, 2}, Point{2, 440}, Point{290, 2}}) {
+    EXPECT_EQ(window->pixel(p.x, p.y) & 0xFFFFFF, reference.pixel(p.x, p.y) & 0xFFFFFF) << p.x << ", " << p.y;
+  }
+  window->mouse_move(70, 144);
+  window->button_down();
+  EXPECT_EQ(window->core().get_capture_handler(), gui->get_bound_control(2));
+  window->button_up();
+}
+
+// The zoom chosen in the setup menu is the user's: stored at once, shown at
+// once, and the size a new instance tells its host.
+TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
+  ZoomStoreGuard guard;
+  ASSERT_TRUE(open_editor());
+  guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();
+  ASSERT_EQ(menu.get_child_count(), 3u);
+  auto* item_150 = dynamic_cast<guikit::MenuItem*>(menu.get_child(1));
+  ASSERT_NE(item_150, nullptr);
+  EXPECT_EQ(item_150->get_label(), "150 %");
+  window->menu().choose_next(item_150->get_id());
+  window->mouse_move(356 + 181 + 28, 229 + 36 + 7);  // the setup button
+  window->button_down();
+  window->button_up();
+  EXPECT_EQ(gui->get_zoom(), 150);
+  EXPECT_EQ(sys::read_zoom(), 150);
+  EXPECT_EQ(window->get_open_size().width, 914);
+  call(effEditClose);
+
+  AEffect* other = plugcore::create_instance(&MockHost::callback);
+  ASSERT_NE(other, nullptr);
+  open_and_resume(other, 44100.0f, 256);
+  ERect* rect = nullptr;
+  dispatch(other, effEditGetRect, 0, 0, &rect);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right, 914);
+  EXPECT_EQ(rect->bottom, 423);
+  close_instance(other);
+}
+
+// Nothing stored: the first size asked for proposes the zoom nearest to the
+// screen's scale and stores it.
+TEST_F(EditorZoom, TheFirstZoomIsProposedFromTheScreenAndKept) {
+  ZoomStoreGuard guard;
+  ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, ""), 0);
+  setenv("GDK_SCALE", "2", 1);
+  AEffect* fresh = plugcore::create_instance(&MockHost::callback);
+  ASSERT_NE(fresh, nullptr);
+  open_and_resume(fresh, 44100.0f, 256);
+  ERect* rect = nullptr;
+  dispatch(fresh, effEditGetRect, 0, 0, &rect);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right, 1218);
+  EXPECT_EQ(rect->bottom, 564);
+  EXPECT_EQ(sys::read_zoom(), 200);
+  close_instance(fresh);
+  // Kept: another screen scale no longer changes it.
+  setenv("GDK_SCALE", "1", 1);
+  fresh = plugcore::create_instance(&MockHost::callback);
+  open_and_resume(fresh, 44100.0f, 256);
+  dispatch(fresh, effEditGetRect, 0, 0, &rect);
+  EXPECT_EQ(rect->right, 1218);
+  close_instance(fresh);
+}
