@@ -124,6 +124,7 @@ void BrakmorphGui::follow_tick() {
 guikit::UiStyle BrakmorphGui::ui_style() const {
   guikit::UiStyle style;
   style.font = pictures_.get_font("font_03");
+  style.scale = pictures_.zoom().percent();
   style.face = kSkinUiFace;
   style.text = kSkinUiText;
   style.grey_text = kSkinUiGreyText;
@@ -209,6 +210,8 @@ void BrakmorphGui::apply_zoom(const guikit::Zoom& zoom) {
     }
   }
   if (window_ == nullptr) return;
+  // The menus and the line editor take the zoom's font and size.
+  window_->set_ui_style(ui_style());
   const guikit::Size size = zoomed_size();
   if (!open_.load(std::memory_order_relaxed)) {
     window_->set_editor_size(size);

@@ -21,6 +21,14 @@ struct UiStyle {
   uint32_t field = 0xFFFFFF;
   uint32_t selection = 0x30308C;
   uint32_t selected_text = 0xFFFFFF;
+  // Percent: rows, margins and marks grow with it, as the editor's zoom makes
+  // the font larger.
+  int32_t scale = 100;
+  // A length given at 100 % at this scale (to the nearest pixel, halves up; at least 1).
+  int32_t scaled(int32_t v) const {
+    const int32_t s = (v * scale * 2 + 100) / 200;
+    return v > 0 && s < 1 ? 1 : s;
+  }
 };
 
 }  // namespace guikit

@@ -30,12 +30,12 @@ bool takes_our_pixels(Display* display) {
 
 MenuX11::~MenuX11() { close_levels_from(0); }
 
-std::vector<MenuX11::Row> MenuX11::layout(const MenuList& list) {
+std::vector<MenuX11::Row> MenuX11::layout(const MenuList& list, const UiStyle& style) {
   // The texts follow the shared rules; sub-menu entries pair with the child lists in order.
   std::vector<MenuEntry> entries = flatten_menu(list);
   std::vector<Row> rows;
   size_t child = 0;
-  int32_t top = kBorder;
+  int32_t top = style.scaled(kBorder);
   for (const MenuEntry& e : entries) {
     if (e.depth != 0 || e.kind == MenuEntry::kSubMenuEnd) continue;
     MenuList* sub = nullptr;
@@ -45,7 +45,7 @@ std::vector<MenuX11::Row> MenuX11::layout(const MenuList& list) {
       if (e.kind != MenuEntry::kSubMenuBegin || sub) break;
     }
     if (e.kind != MenuEntry::kSubMenuBegin) sub = nullptr;
-    int32_t height = e.kind == MenuEntry::kSeparator ? kSeparatorHeight : kRowHeight;
+    const int32_t height = style.scaled(e.kind == MenuEntry::kSeparator ? kSeparatorHeight : kRowHeight);
     rows.push_back(Row{e, sub, top, height});
     top += height;
   }
@@ -115,13 +115,14 @@ int32_t MenuX11::text_width(const std::string& text) const {
 }
 
 void MenuX11::open_level(MenuList* list, int32_t x, int32_t y) {
-  Level level{list, layout(*list), 0, x, y, kMinWidth, 0, -1, std::make_unique<X11Painter>()};
+  Level level{list, layout(*list, style_), 0, x, y, px(kMinWidth), 0, -1, std::make_unique<X11Painter>()};
+  const int32_t margins = px(kTextLeft) + px(kTextRight);
   for (const Row& row : level.rows) {
     const int32_t text = text_width(row.entry.text);
-    if (text + kTextLeft + kTextRight > level.width) level.width = text + kTextLeft + kTextRight;
+    if (text + margins > level.width) level.width = text + margins;
   }
-  level.height = level.rows.empty() ? kRowHeight / 2 : level.rows.back().top + level.rows.back().height;
-  level.height += kBorder;
+  level.height = level.rows.empty() ? px(kRowHeight) / 2 : level.rows.back().top + level.rows.back().height;
+  level.height += px(kBorder);
   // Kept on the screen: a level that would leave it opens to the other side.
   const int screen = DefaultScreen(display_);
   const int32_t sw = DisplayWidth(display_, screen), sh = DisplayHeight(display_, screen);
@@ -195,7 +196,7 @@ bool MenuX11::activate(size_t level, int row) {
   if (r.entry.kind == MenuEntry::kSubMenuBegin && r.sub_menu) {
     close_levels_from(level + 1);
     const Level& l = levels_[level];
-    open_level(r.sub_menu, l.x + l.width - kBorder, l.y + r.top - kBorder);
+    open_level(r.sub_menu, l.x + l.width - px(kBorder), l.y + r.top - px(kBorder));
   }
   return false;
 }
@@ -311,33 +312,39 @@ void MenuX11::draw(const Level& level) {
   if (!level.window || !p.is_ready()) return;
   const int32_t w = level.width, h = level.height;
   p.fill(Rect{0, 0, w, h}, style_.face);
-  p.line(0, 0, w - 1, 0, style_.edge_light);
-  p.line(0, 0, 0, h - 1, style_.edge_light);
-  p.line(w - 1, 0, w - 1, h - 1, style_.edge_dark);
-  p.line(0, h - 1, w - 1, h - 1, style_.edge_dark);
+  // Edges, marks and lines as thick as the scale makes a pixel.
+  const int32_t one = px(1);
+  for (int32_t t = 0; t < one; ++t) {
+    p.line(t, t, w - 1 - t, t, style_.edge_light);
+    p.line(t, t, t, h - 1 - t, style_.edge_light);
+    p.line(w - 1 - t, t, w - 1 - t, h - 1 - t, style_.edge_dark);
+    p.line(t, h - 1 - t, w - 1 - t, h - 1 - t, style_.edge_dark);
+  }
   for (size_t i = 0; i < level.rows.size(); ++i) {
     const Row& row = level.rows[i];
     if (row.entry.kind == MenuEntry::kSeparator) {
       const int32_t y = row.top + row.height / 2;
-      p.line(4, y - 1, w - 5, y - 1, style_.edge_dark);
-      p.line(4, y, w - 5, y, style_.edge_light);
+      for (int32_t t = 0; t < one; ++t) {
+        p.line(px(4), y - one + t, w - 1 - px(4), y - one + t, style_.edge_dark);
+        p.line(px(4), y + t, w - 1 - px(4), y + t, style_.edge_light);
+      }
       continue;
     }
     const bool hovered = static_cast<int>(i) == level.hover;
-    if (hovered) p.fill(Rect{kBorder, row.top, w - kBorder, row.top + row.height}, style_.hover);
+    if (hovered) p.fill(Rect{px(kBorder), row.top, w - px(kBorder), row.top + row.height}, style_.hover);
     const uint32_t ink = row.entry.grayed ? style_.grey_text : (hovered ? style_.hover_text : style_.text);
-    p.text(kTextLeft, row.top + (row.height - p.text_height()) / 2, row.entry.text, ink);
+    p.text(px(kTextLeft), row.top + (row.height - p.text_height()) / 2, row.entry.text, ink);
     const int32_t mid = row.top + row.height / 2;
     if (row.entry.checked) {
-      for (int32_t d = 0; d < 2; ++d) {
-        p.line(6, mid + d, 9, mid + 3 + d, ink);
-        p.line(9, mid + 3 + d, 14, mid - 4 + d, ink);
+      for (int32_t d = 0; d < px(2); ++d) {
+        p.line(px(6), mid + d, px(9), mid + px(3) + d, ink);
+        p.line(px(9), mid + px(3) + d, px(14), mid - px(4) + d, ink);
       }
     }
     if (row.entry.kind == MenuEntry::kSubMenuBegin) {
       // A small triangle pointing at the side the sub-menu opens to.
-      const int32_t ax = w - 12;
-      for (int32_t k = 0; k <= 4; ++k) p.line(ax + k, mid - 4 + k, ax + k, mid + 4 - k, ink);
+      const int32_t ax = w - px(12), half = px(4);
+      for (int32_t k = 0; k <= half; ++k) p.line(ax + k, mid - half + k, ax + k, mid + half - k, ink);
     }
   }
   p.show();

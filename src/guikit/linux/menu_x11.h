@@ -27,6 +27,7 @@ class MenuX11 : public MenuInterface {
  public:
   // Every menu window carries this name, so other programs (and tests) can find it.
   static constexpr const char* kWindowName = "Brakmorph menu";
+  // At 100 %; the style's scale makes them larger.
   static constexpr int32_t kRowHeight = 18;
   static constexpr int32_t kSeparatorHeight = 8;
   static constexpr int32_t kBorder = 2;
@@ -50,8 +51,8 @@ class MenuX11 : public MenuInterface {
   int32_t close() override;
   bool is_shown() const { return shown_; }
 
-  // The lines of one level of the tree, as shown.
-  static std::vector<Row> layout(const MenuList& list);
+  // The lines of one level of the tree, as shown in the style.
+  static std::vector<Row> layout(const MenuList& list, const UiStyle& style = UiStyle());
 
  private:
   struct Level {
@@ -67,6 +68,7 @@ class MenuX11 : public MenuInterface {
   void close_levels_from(size_t index);
   void draw(const Level& level);
   int32_t text_width(const std::string& text) const;
+  int32_t px(int32_t v) const { return style_.scaled(v); }
   int level_of(Window window) const;
   int row_at(const Level& level, int32_t y) const;
   void hover(size_t level, int row);

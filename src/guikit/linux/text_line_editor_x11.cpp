@@ -184,10 +184,14 @@ void TextLineEditorX11::draw() {
   X11Painter& p = painter_;
   const int w = size_.width, h = size_.height;
   p.fill(Rect{0, 0, w, h}, style_.field);
-  p.line(0, 0, w - 1, 0, style_.edge_light);
-  p.line(0, h - 1, w - 1, h - 1, style_.edge_light);
-  p.line(0, 0, 0, h - 1, style_.edge_light);
-  p.line(w - 1, 0, w - 1, h - 1, style_.edge_light);
+  // The frame and the caret as thick as the style's scale makes a pixel.
+  const int one = style_.scaled(1), margin = style_.scaled(kInnerMargin);
+  for (int t = 0; t < one; ++t) {
+    p.line(t, t, w - 1 - t, t, style_.edge_light);
+    p.line(t, h - 1 - t, w - 1 - t, h - 1 - t, style_.edge_light);
+    p.line(t, t, t, h - 1 - t, style_.edge_light);
+    p.line(w - 1 - t, t, w - 1 - t, h - 1 - t, style_.edge_light);
+  }
 
   const int cell = p.text_height();
   const int top = (h - cell) / 2;
@@ -195,9 +199,9 @@ void TextLineEditorX11::draw() {
   const int caret_x = p.text_width(text_, caret_);
   // Centred while it fits; otherwise scrolled so that the caret stays in view.
   int x0 = (w - full) / 2;
-  if (full > w - 2 * kInnerMargin) {
-    x0 = kInnerMargin;
-    if (x0 + caret_x > w - kInnerMargin) x0 = w - kInnerMargin - caret_x;
+  if (full > w - 2 * margin) {
+    x0 = margin;
+    if (x0 + caret_x > w - margin) x0 = w - margin - caret_x;
   }
   uint32_t ink = style_.text;
   if (all_selected_ && !text_.empty()) {
@@ -205,7 +209,7 @@ void TextLineEditorX11::draw() {
     ink = style_.selected_text;
   }
   p.text(x0, top, text_, ink);
-  if (!all_selected_) p.line(x0 + caret_x, top, x0 + caret_x, top + cell - 1, style_.text);
+  if (!all_selected_) p.fill(Rect{x0 + caret_x, top, x0 + caret_x + one, top + cell}, style_.text);
   p.show();
 }
 
