@@ -300,20 +300,6 @@ TEST_F(EditorGestures, ASplitCapIsGrabbedAroundItsPicture) {
   const guikit::Rect cap = split.cap_rect_at(split.get_value());
   EXPECT_EQ(cap.width(), kSkinFaderCap[0].width) << "the picture is unchanged";
   EXPECT_EQ(cap.height(), kSkinFaderCap[0].height);
-  // Every pixel of each slider's grab area reaches that slider (the bottom one's too).
-  for (int k = 0; k < 3; ++k) {
-    auto& fader = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(kSplit1 + k));
-    const guikit::Rect grab = fader.grab_rect();
-    EXPECT_GE(grab.width(), 15);
-    EXPECT_GE(grab.height(), 13);
-    int reached = 0;
-    for (int y = grab.top; y < grab.bottom; ++y) {
-      for (int x = grab.left; x < grab.right; ++x) {
-        reached += gui->use_trees().control_root().find_control_at(guikit::Point{x, y}) == &fader;
-      }
-    }
-    EXPECT_EQ(reached, grab.width() * grab.height()) << "split " << k;
-  }
   // Three pixels above the cap, off the track: the cap follows the mouse one to one.
   const float before = norm(kSplit1);
   window->mouse_move(cap.left + 4, cap.top - 3);

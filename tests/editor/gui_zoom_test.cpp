@@ -5,6 +5,8 @@
 // proposed from the screen.
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "guikit/pic_data_factory.h"
 #include "guikit/zoom.h"
 #include "host/zoom_vendor_call.h"
+#include "params/param_texts.h"
+#include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
 using guikit::Point;
@@ -80,12 +84,60 @@ class EditorZoom : public EditorInstance {
     return call(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue, nullptr,
                 static_cast<float>(percent));
   }
+  // Hovers a control where the zoom put it (a split slider: its cap).
+  void hover(int index) {
+    guikit::ControlInterface* control = gui->get_bound_control(index);
+    Point p = control->get_position();
+    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
+      const Rect cap = fader->cap_rect_at(fader->get_value());
+      p = Point{(cap.left + cap.right) / 2, (cap.top + cap.bottom) / 2};
+    }
+    window->mouse_move(p.x, p.y);
+  }
+  // The pointer off every control until the readout has gone.
+  void rest() {
+    window->mouse_move(gui->get_zoom() * 5 / 100, gui->get_zoom() * 160 / 100);
+    window->advance_ms(1500);
+  }
   guikit::Size rect_size() {
     ERect* rect = nullptr;
     call(effEditGetRect, 0, 0, &rect);
     return rect == nullptr ? guikit::Size{} : guikit::Size{rect->right - rect->left, rect->bottom - rect->top};
   }
 };
+
+// The bounding box of a text's pixels in a rectangle: on the editor's dark
+// plates and windows, those at least half as green as the text's colour.
+Rect ink_box(guikit::OffscreenWindow& window, const Rect& r, uint32_t rgb) {
+  Rect box{r.right, r.bottom, r.left, r.top};
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (((window.pixel(x, y) >> 8) & 255) * 2 < ((rgb >> 8) & 255)) continue;
+      box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
+// Every edge near the 100 % rectangle's edge scaled: within a few pixels, and
+// a sixteenth of the width more, as a text's width is its glyphs' rounded
+// widths added up, which the fonts of the zooms round apart.
+void expect_scaled(const Rect& r, const Rect& at_100, const Zoom& zoom, const std::string& what) {
+  const Rect e = zoom.at(at_100);
+  const int slack = zoom.at(3) + e.width() / 16;
+  EXPECT_TRUE(std::abs(r.left - e.left) <= slack && std::abs(r.top - e.top) <= slack &&
+              std::abs(r.right - e.right) <= slack && std::abs(r.bottom - e.bottom) <= slack)
+      << what << " at " << zoom.percent() << " %: " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+      << " instead of about " << e.left << ", " << e.top << ", " << e.right << ", " << e.bottom;
+}
+
+Rect box_of(const guikit::ControlInterface& control) {
+  const Rect& b = control.get_bounding_box();
+  const Point p = control.get_position();
+  return Rect{b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y};
+}
+
+bool overlap(const Rect& a, const Rect& b) { return !a.intersect(b).empty(); }
 
 }  // namespace
 
@@ -114,6 +166,145 @@ TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
       EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
     }
+  }
+}
+
+// What the editor draws over the skin scales with its controls: the readout
+// over a knob, a switch and a split slider, a split slider's frequency label
+// and the program display lie where the 100 % ones scaled lie, their text's
+// ink too (the zoom's font), and the readout keeps off the control being set.
+// A split cap's grab area holds the cap and at least 15 x 13 pixels zoomed,
+// each of them reaching its slider. The line editor a Ctrl+click opens lies
+// over the zoomed readout, and the window's menus and line editor are given
+// the zoom's font and scale.
+TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControls) {
+  show_all_bands();
+  ASSERT_TRUE(open_editor());
+  enum Kind { kReadout, kLabel, kProgram };
+  struct Case {
+    const char* what;
+    Kind kind;
+    int index;
+  };
+  const Case cases[] = {{"Dist Amnt's readout", kReadout, 14}, {"Solo's readout", kReadout, 17},
+                        {"a split's readout", kReadout, 10},   {"a split's label", kLabel, 11},
+                        {"the program display", kProgram, -1}};
+  std::vector<Rect> plates_100, inks_100;
+  Rect edit_100;
+  int glyph_rows_100 = 0;
+  for (int percent : {100, 150, 200}) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    const Zoom zoom(percent);
+    size_t i = 0;
+    for (const Case& c : cases) {
+      Rect plate;
+      uint32_t ink = kSkinProgramText;
+      if (c.kind == kReadout) {
+        hover(c.index);
+        ASSERT_EQ(gui->use_overlay().get_readout_index(), c.index) << c.what << " at " << percent;
+        plate = gui->use_overlay().get_readout_rect();
+        ink = kSkinReadoutValue;
+        guikit::ControlInterface* control = gui->get_bound_control(c.index);
+        Rect held = box_of(*control);
+        if (auto* fader = dynamic_cast<guikit::Fader*>(control)) held = fader->cap_rect_at(fader->get_value());
+        if (dynamic_cast<guikit::Knob*>(control) != nullptr) {
+          const SkinPictureGeometry& back = kSkinKnobBack[zoom.index()];
+          const Point p = control->get_position();
+          held = Rect{p.x + back.anchor_x, p.y + back.anchor_y, p.x + back.anchor_x + back.width,
+                      p.y + back.anchor_y + back.height};
+        }
+        EXPECT_FALSE(overlap(plate, held)) << c.what << " covers its control at " << percent;
+      } else if (c.kind == kLabel) {
+        rest();
+        plate = gui->use_overlay().get_label_rect(c.index);
+        ink = kSkinSplitLabelText;
+      } else {
+        plate = box_of(gui->use_presets().program_display());
+      }
+      window->paint_all();
+      const Rect text = ink_box(*window, plate, ink);
+      ASSERT_FALSE(text.empty()) << c.what << " at " << percent;
+      if (percent == 100) {
+        plates_100.push_back(plate);
+        inks_100.push_back(text);
+      } else {
+        expect_scaled(plate, plates_100[i], zoom, c.what);
+        expect_scaled(text, inks_100[i], zoom, std::string(c.what) + "'s text");
+      }
+      ++i;
+    }
+    for (int k = 0; k < 3; ++k) {
+      auto& fader = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(9 + k));
+      const Rect grab = fader.grab_rect(), cap = fader.cap_rect_at(fader.get_value());
+      EXPECT_GE(grab.width(), zoom.at(15)) << "split " << k << " at " << percent;
+      EXPECT_GE(grab.height(), zoom.at(13)) << "split " << k << " at " << percent;
+      EXPECT_EQ(grab.intersect(cap), cap) << "split " << k << " at " << percent;
+      int reached = 0;
+      for (int y = grab.top; y < grab.bottom; ++y) {
+        for (int x = grab.left; x < grab.right; ++x) {
+          reached += gui->use_trees().control_root().find_control_at(Point{x, y}) == &fader;
+        }
+      }
+      EXPECT_EQ(reached, grab.width() * grab.height()) << "split " << k << " at " << percent;
+    }
+    hover(2);
+    window->button_down(guikit::kButtonLeft, guikit::kModControl);
+    window->button_up();
+    ASSERT_TRUE(window->line_editor().is_active()) << percent;
+    const Rect edit = window->line_editor().get_rect();
+    EXPECT_FALSE(overlap(edit, box_of(*gui->get_bound_control(2)))) << percent;
+    window->line_editor().stop(false);
+    const guikit::UiStyle& style = window->get_ui_style();
+    ASSERT_NE(style.font, nullptr);
+    EXPECT_EQ(style.scale, percent);
+    if (percent == 100) {
+      edit_100 = edit;
+      glyph_rows_100 = style.font->get_glyph_height();
+    } else {
+      expect_scaled(edit, edit_100, zoom, "the line editor");
+      EXPECT_EQ(style.font->get_glyph_height(), zoom.at(glyph_rows_100)) << "the menus' font at " << percent;
+    }
+    rest();
+  }
+}
+
+// The wheel, the double-click reset and Ctrl+click typing on the controls
+// where each zoom puts them, each one gesture for the host.
+TEST_F(EditorZoom, TheGesturesWorkAtEveryZoom) {
+  ASSERT_TRUE(open_editor());
+  constexpr int kToneFreq = 2, kDistAmnt = 14;
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    effect->setParameter(effect, kToneFreq, 0.5f);
+    effect->setParameter(effect, kDistAmnt, 0.75f);
+    host.gestures.clear();
+    hover(kToneFreq);
+    window->wheel(1);
+    EXPECT_NEAR(engine->use_param(kToneFreq).get_norm(), 0.51f, 1e-5f) << percent;
+    hover(kDistAmnt);
+    window->button_down();
+    window->button_up();
+    window->advance_ms(100);
+    window->double_click();
+    window->button_up();
+    window->advance_ms(400);
+    EXPECT_FLOAT_EQ(engine->use_param(kDistAmnt).get_norm(), engine->use_param(kDistAmnt).get_default_norm())
+        << percent;
+    hover(kToneFreq);
+    window->button_down(guikit::kButtonLeft, guikit::kModControl);
+    window->button_up();
+    ASSERT_TRUE(window->line_editor().is_active()) << percent;
+    window->line_editor().type("3000");
+    window->line_editor().stop(true);
+    EXPECT_EQ(plugcore::param_value_text(engine->use_param(kToneFreq)).substr(0, 4), "3000") << percent;
+    int begins = 0, ends = 0;
+    for (const MockHost::GestureCall& g : host.gestures) {
+      begins += g.opcode == audioMasterBeginEdit;
+      ends += g.opcode == audioMasterEndEdit;
+    }
+    EXPECT_EQ(begins, 3) << percent;
+    EXPECT_EQ(ends, 3) << percent;
+    rest();
   }
 }
 

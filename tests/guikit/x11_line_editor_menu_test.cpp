@@ -20,6 +20,7 @@ using guikit::WindowX11;
 using scene_test::SceneLayout;
 using scene_test::SkinTestScene;
 using x11_test::HostWindow;
+using x11_test::MenuUser;
 using x11_test::pump;
 using x11_test::pump_until;
 using x11_test::User;
@@ -42,38 +43,6 @@ void click_text_box(User& user, OpenScene& s) {
   user.click(s.window.get_x_window(), SceneLayout::kTextBox.left + 10, SceneLayout::kTextBox.top + 5);
   ASSERT_TRUE(pump_until(s.window, [&] { return s.window.line_editor().is_active(); }));
 }
-
-// The user's side of a menu: waits for it, acts, and always leaves it closed
-// (Escape as a last resort), so a failing test cannot hang in the menu loop.
-class MenuUser {
- public:
-  template <typename Act>
-  explicit MenuUser(Act act) {
-    thread_ = std::thread([this, act] {
-      Display* d = guikit::open_x_display();
-      if (!d) return;
-      User user(d);
-      Window menu = x11_test::wait_for_window(d, MenuX11::kWindowName);
-      if (menu) {
-        found = true;
-        act(d, user, menu);
-      }
-      for (int i = 0; i < 3 && x11_test::find_named_window(d, MenuX11::kWindowName); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (x11_test::find_named_window(d, MenuX11::kWindowName)) user.tap(XK_Escape);
-      }
-      XCloseDisplay(d);
-    });
-  }
-  ~MenuUser() { join(); }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-  std::atomic<bool> found{false};
-
- private:
-  std::thread thread_;
-};
 
 int row_middle(const guikit::MenuList& list, const std::string& text) {
   for (const MenuX11::Row& r : MenuX11::layout(list)) {

@@ -10,11 +10,14 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
+#include "guikit/linux/menu_x11.h"
 #include "guikit/linux/window_x11.h"
 
 namespace x11_test {
@@ -191,5 +194,37 @@ inline Window wait_for_window(Display* display, const char* name, int timeout_ms
   }
   return 0;
 }
+
+// The user's side of a menu: waits for it, acts, and always leaves it closed
+// (Escape as a last resort), so a failing test cannot hang in the menu loop.
+class MenuUser {
+ public:
+  template <typename Act>
+  explicit MenuUser(Act act) {
+    thread_ = std::thread([this, act] {
+      Display* d = guikit::open_x_display();
+      if (!d) return;
+      User user(d);
+      Window menu = wait_for_window(d, guikit::MenuX11::kWindowName);
+      if (menu) {
+        found = true;
+        act(d, user, menu);
+      }
+      for (int i = 0; i < 3 && find_named_window(d, guikit::MenuX11::kWindowName); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (find_named_window(d, guikit::MenuX11::kWindowName)) user.tap(XK_Escape);
+      }
+      XCloseDisplay(d);
+    });
+  }
+  ~MenuUser() { join(); }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::atomic<bool> found{false};
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace x11_test
