@@ -14,11 +14,14 @@ file(GLOB LV2_LAYER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/lv2/*
 # The thread test also builds alone in the ThreadSanitizer tree (make test-tsan).
 find_package(GTest REQUIRED)
 include(GoogleTest)
-set(LV2_UNIT_TESTS ${LV2_TEST_DIR}/lv2_plugin_test.cpp ${LV2_TEST_DIR}/lv2_threads_test.cpp)
+set(LV2_UNIT_TESTS ${LV2_TEST_DIR}/lv2_plugin_test.cpp ${LV2_TEST_DIR}/lv2_editor_zoom_test.cpp
+    ${LV2_TEST_DIR}/lv2_threads_test.cpp)
 if(BRAKMORPH_SANITIZE STREQUAL "thread")
   set(LV2_UNIT_TESTS ${LV2_TEST_DIR}/lv2_threads_test.cpp)
 endif()
-add_executable(lv2_tests ${LV2_UNIT_TESTS} ${LV2_TEST_DIR}/lv2_test_host.cpp ${LV2_LAYER_SOURCES})
+# A throw-away config and data home, the editor's zoom stored there as 100 %.
+add_executable(lv2_tests ${LV2_UNIT_TESTS} ${LV2_TEST_DIR}/lv2_test_host.cpp ${LV2_LAYER_SOURCES}
+               ${CMAKE_SOURCE_DIR}/tests/midi/test_config_home.cpp)
 target_include_directories(lv2_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${LV2_INCLUDE_DIR})
 target_link_libraries(lv2_tests PRIVATE brakmorph_core brakmorph_resources GTest::gtest GTest::gtest_main pthread)
 target_compile_definitions(lv2_tests PRIVATE BRAKMORPH_LV2_BUNDLE="${BRAKMORPH_LV2_BUNDLE}")
