@@ -28,7 +28,7 @@ class BandSplitter {
   const TypedBiquadSection& section(int crossover, int i) const { return sections_[crossover][i]; }
 
  private:
-  void low_pass(int crossover, const float* in, float* out, int n);
+  void low_pass_and_rest(int crossover, const float* in, float* low, float* rest, int n);
 
   TypedBiquadSection sections_[kCrossoverCount][2];
   float split_freq_[kCrossoverCount] = {20480.0f, 20480.0f, 20480.0f};

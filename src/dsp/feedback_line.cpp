@@ -146,6 +146,11 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
     b1_ = high_pass_.b1() * scale;
     a1_ = high_pass_.a1();
   }
+  // The detectors and the filter run on local copies, kept in registers.
+  RmsDetector input_detector = input_detector_;
+  RmsDetector feedback_detector = feedback_detector_;
+  const float b0 = b0_, b1 = b1_, a1 = a1_;
+  float x1 = x1_, y1 = y1_;
   RingCursor cursor;
   cursor.start(buffer_length_, (write_position_ - feedback_delay_) & mask_, n);
   int i = 0;
@@ -153,12 +158,12 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
     const float* run = buffer_.data() + cursor.position();
     for (int k = 0; k < cursor.run_length(); ++k, ++i) {
       const float x = source[i];
-      const float p_in = std::fabs(input_detector_.step_mean_square(x));
+      const float p_in = std::fabs(input_detector.step_mean_square(x));
       const float s = run[k];
-      const float f = b0_ * s + b1_ * x1_ - a1_ * y1_;
-      x1_ = s;
-      y1_ = f;
-      const float p_fb = std::fabs(feedback_detector_.step_mean_square(f));
+      const float f = b0 * s + b1 * x1 - a1 * y1;
+      x1 = s;
+      y1 = f;
+      const float p_fb = std::fabs(feedback_detector.step_mean_square(f));
       if (p_in < 1e-9f) {
         destination[i] = x - f;
       } else {
@@ -167,6 +172,10 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
       }
     }
   }
+  input_detector_ = input_detector;
+  feedback_detector_ = feedback_detector;
+  x1_ = x1;
+  y1_ = y1;
 }
 
 void FeedbackLine::write(const float* source, int n) {

@@ -31,11 +31,13 @@ void FirstOrderSection::set_high_pass() {
 }
 
 void FirstOrderSection::process(const float* in, float* out, int count) {
+  // Locals, or the compiler reloads them after every store through out.
+  const float b0 = b0_, b1 = b1_, a1 = a1_;
   float x1 = x1_;
   float y1 = y1_;
   for (int i = 0; i < count; ++i) {
     const float x = in[i];
-    const float y = b0_ * x + b1_ * x1 - a1_ * y1;
+    const float y = b0 * x + b1 * x1 - a1 * y1;
     x1 = x;
     y1 = y;
     out[i] = y;
