@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <emmintrin.h>
+
 #include "dsp/effect_params.h"
 #include "host/host_dsp_interface.h"
 #include "midi/midi_controller_key.h"
@@ -24,13 +26,21 @@ plugcore::NormalizedParamInterface* add_global(BrakmorphDsp& engine, double defa
   return param.get();
 }
 
-// Sum of x·0 over a buffer: 0 for finite samples, NaN as soon as one is not.
+// Sums of x·0 over a buffer: 0 for finite samples, NaN as soon as one is not.
+// Four partial sums, so the loop is not one long chain of additions.
 bool all_finite(const float* x, int n) {
-  float probe = 0.0f;
-  for (int i = 0; i < n; ++i) {
-    probe += x[i] * 0.0f;
+  __m128 probe = _mm_setzero_ps();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    probe = _mm_add_ps(probe, _mm_mul_ps(_mm_loadu_ps(x + i), _mm_setzero_ps()));
   }
-  return probe == 0.0f;
+  float tail = 0.0f;
+  for (; i < n; ++i) {
+    tail += x[i] * 0.0f;
+  }
+  alignas(16) float sums[4];
+  _mm_store_ps(sums, probe);
+  return sums[0] + sums[1] + sums[2] + sums[3] + tail == 0.0f;
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ class FreqBand : public plugcore::NotifiedInterface {
  private:
   void recompute();
   void apply_rate_settings();
+  void run_dynamics(float* buffer, int n);
+  void run_dynamics_with_hold(float* buffer, int n);
+  void upsample(float* buffer, int n);
 
   float sample_rate_ = 44100.0f;
   std::atomic<bool> params_changed_{false};
