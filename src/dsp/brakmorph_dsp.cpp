@@ -7,6 +7,7 @@
 
 #include <emmintrin.h>
 
+#include "dsp/band_lanes.h"
 #include "dsp/effect_params.h"
 #include "host/host_dsp_interface.h"
 #include "midi/midi_controller_key.h"
@@ -335,14 +336,7 @@ int BrakmorphDsp::process_block(float** outputs, float** inputs, int frames, boo
     splitter_.split(signal, bands, n);
 
     const int count = oversampling_on_ ? 4 * n : n;
-    const int band_count = splitter_.get_band_count();
-    for (int b = 0; b < band_count; ++b) {
-      if (band_enabled_[b].load(std::memory_order_relaxed)) {
-        bands_[b].process(bands[b], n, metering);
-      } else {
-        std::fill(bands[b], bands[b] + count, 0.0f);
-      }
-    }
+    process_bands(bands, n, metering);
     splitter_.sum(bands, count);
     if (oversampling_on_) {
       decimator_1_.process(bands[0], bands[0], 2 * n);
@@ -370,6 +364,31 @@ int BrakmorphDsp::process_block(float** outputs, float** inputs, int frames, boo
     request_reset();
   }
   return 0;
+}
+
+// Two or more bands run their dynamics stage side by side (band_lanes.h).
+void BrakmorphDsp::process_bands(float* const buffers[kNbrBands], int n, bool metering) {
+  const int count = oversampling_on_ ? 4 * n : n;
+  const int band_count = splitter_.get_band_count();
+  FreqBand* playing[kNbrBands];
+  float* playing_buffers[kNbrBands];
+  int playing_count = 0;
+  bool lanes = true;
+  for (int b = 0; b < band_count; ++b) {
+    if (band_enabled_[b].load(std::memory_order_relaxed)) {
+      playing[playing_count] = &bands_[b];
+      playing_buffers[playing_count++] = buffers[b];
+      lanes = lanes && bands_[b].has_plain_follower();
+    } else {
+      std::fill(buffers[b], buffers[b] + count, 0.0f);
+    }
+  }
+  if (lanes && playing_count >= 2) {
+    run_dynamics_in_lanes(playing, playing_buffers, playing_count, n);
+    for (int k = 0; k < playing_count; ++k) playing[k]->process_after_dynamics(playing_buffers[k], n, metering);
+  } else {
+    for (int k = 0; k < playing_count; ++k) playing[k]->process(playing_buffers[k], n, metering);
+  }
 }
 
 void BrakmorphDsp::write_output(float** outputs, int pos, int n, bool second_output, bool adding) {

@@ -86,6 +86,7 @@ class BrakmorphDsp : public plugcore::DspInterface,
   int process_block(float** outputs, float** inputs, int frames, bool adding);
   void update_params();
   void reset();
+  void process_bands(float* const buffers[kNbrBands], int n, bool metering);
   void write_output(float** outputs, int pos, int n, bool second_output, bool adding);
   void detect_clip(int n);
 

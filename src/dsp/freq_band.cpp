@@ -147,6 +147,15 @@ void FreqBand::process(float* buffer, int n, bool metering) {
   } else {
     run_dynamics_with_hold(buffer, n);
   }
+  process_after_dynamics(buffer, n, metering);
+}
+
+FreqBand::DynamicsSettings FreqBand::get_dynamics_settings() const {
+  return DynamicsSettings{drive_,     follower_.get_attack_coef(), follower_.get_release_coef(),
+                          threshold_, threshold_log_,              slope_};
+}
+
+void FreqBand::process_after_dynamics(float* buffer, int n, bool metering) {
   int count = n;
   if (oversampling_on_ && n > 0) {
     upsample(buffer, n);

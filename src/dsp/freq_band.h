@@ -30,6 +30,16 @@ class FreqBand : public plugcore::NotifiedInterface {
   void prepare();
   // Processes n samples in place; with oversampling the buffer then holds 4n.
   void process(float* buffer, int n, bool metering);
+  // process in two halves, for a caller that runs the dynamics stage of
+  // several bands side by side (band_lanes.h): first the settings and the
+  // follower's envelope for that, then the rest of process.
+  struct DynamicsSettings {
+    float drive, attack_coef, release_coef, threshold, threshold_log, slope;
+  };
+  bool has_plain_follower() const { return follower_.has_no_hold(); }
+  DynamicsSettings get_dynamics_settings() const;
+  void set_envelope(float envelope) { follower_.set_envelope(envelope); }
+  void process_after_dynamics(float* buffer, int n, bool metering);
   void set_master_volume(float v);
   void set_oversampling(bool on);
 
