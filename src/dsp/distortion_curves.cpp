@@ -74,9 +74,11 @@ float slew_limit(float v, float step, float& memory) {
   return v;
 }
 
-void slew_limit_all(float* buf, int count, float step, float& memory) {
+// With kScaled, each limited sample is then multiplied by gain.
+template <bool kScaled>
+void slew_limit_all(float* buf, int count, float step, float& memory, float gain) {
   float m = memory;
-  for (int i = 0; i < count; ++i) buf[i] = slew_limit(buf[i], step, m);
+  for (int i = 0; i < count; ++i) buf[i] = kScaled ? slew_limit(buf[i], step, m) * gain : slew_limit(buf[i], step, m);
   memory = m;
 }
 
@@ -90,12 +92,14 @@ void apply_memoryless(float* buf, int count, Scalar scalar, Vector vector) {
   for (; i < count; ++i) buf[i] = scalar(buf[i]);
 }
 
+// With kScaled, each value is then multiplied by gain.
+template <bool kScaled = true>
 void apply_table(const ShaperTable& table, float* buf, int count, float gain) {
   const __m128 g = _mm_set1_ps(gain);
   const ShaperTable::Lanes lanes(table);
   apply_memoryless(
-      buf, count, [&](float x) { return table.lookup(x) * gain; },
-      [=](__m128 x) { return _mm_mul_ps(lanes(x), g); });
+      buf, count, [&](float x) { return kScaled ? table.lookup(x) * gain : table.lookup(x); },
+      [=](__m128 x) { return kScaled ? _mm_mul_ps(lanes(x), g) : lanes(x); });
 }
 
 void apply_hardclip(float* buf, int count, float gain) {
@@ -167,13 +171,12 @@ void apply_curve(int curve, float* buf, int count, float gain, float slew_step, 
       apply_smart(buf, count, gain, -0.5f, 1.5f);
       break;
     case kCurveSlewRate1:
-      // curve 0, then the limiter, then the gain: two passes give the same values.
-      apply_table(t.tube_sym1, buf, count, 1.0f);
-      slew_limit_all(buf, count, slew_step, slew_memory);
-      for (int i = 0; i < count; ++i) buf[i] *= gain;
+      // curve 0, then the limiter and the gain: two passes give the same values.
+      apply_table<false>(t.tube_sym1, buf, count, gain);
+      slew_limit_all<true>(buf, count, slew_step, slew_memory, gain);
       break;
     case kCurveSlewRate2:
-      slew_limit_all(buf, count, slew_step, slew_memory);
+      slew_limit_all<false>(buf, count, slew_step, slew_memory, gain);
       apply_table(t.tube_sym1, buf, count, gain);
       break;
     default:
