@@ -151,6 +151,13 @@ void BandSplitter::sum(float* const bands[kMaxBands], int m) {
   for (int b = 0; b < band_count_; ++b) bands[b][m / 2] += kSumOffset;
 }
 
+bool BandSplitter::is_quiet(float floor) const {
+  for (int k = 0; k <= band_count_ - 2; ++k) {
+    if (!sections_[k][0].is_quiet(floor) || !sections_[k][1].is_quiet(floor)) return false;
+  }
+  return true;
+}
+
 void BandSplitter::reset() {
   for (int k = 0; k <= band_count_ - 2; ++k) {
     sections_[k][0].reset();

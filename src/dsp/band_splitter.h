@@ -22,6 +22,8 @@ class BandSplitter {
   void sum(float* const bands[kMaxBands], int m);
   // Clears the crossovers in use.
   void reset();
+  // The crossovers in use are quiet.
+  bool is_quiet(float floor) const;
 
   int get_band_count() const { return band_count_; }
   // Crossover k (0..2) is the split between bands k and k + 1.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const double kPi = 3.14159265358979323846;
 }  // namespace
@@ -53,6 +55,10 @@ void BiquadSection::process_offset(const float* in, float* out, int count) {
   }
   if (i < count) out[i] = s.step(c, in[i]);
   store_state(s, count);
+}
+
+bool BiquadSection::is_quiet(float floor) const {
+  return SilenceWatch::are_below({x_[0], x_[1], y_[0], y_[1]}, floor);
 }
 
 BiquadState BiquadSection::load_state() const {

@@ -51,6 +51,8 @@ class BiquadSection {
   // recursion never decays into denormals on silence.
   void process_offset(const float* in, float* out, int count);
   void reset();
+  // Every history value at most floor in size.
+  bool is_quiet(float floor) const;
 
   // The histories as a loop keeps them, and their return after count samples
   // (which flips the ring index count times).

@@ -7,6 +7,7 @@
 #include "dsp/brakmorph_dsp.h"
 #include "dsp/effect_params.h"
 #include "dsp/ring_cursor.h"
+#include "dsp/silence_watch.h"
 #include "params/param_round.h"
 
 namespace {
@@ -121,6 +122,21 @@ void FeedbackLine::set_stereo_delay(float seconds) {
 }
 
 void FeedbackLine::reset() { clear_state(); }
+
+// The line holds output, and what the loop carries comes out at the output,
+// where the engine watches it stay below the floor without growing; so the
+// line and the feedback filter are measured like output. The detectors hold
+// powers. What the line holds while it is not written, and the feedback
+// states while the feedback is off, are cleared before they are used again
+// (start_block), so they do not count.
+bool FeedbackLine::is_quiet(float floor) const {
+  float peak = 0.0f;
+  const bool line_quiet = !was_written_ || SilenceWatch::is_below(buffer_.data(), buffer_length_, floor, peak);
+  const bool feedback_quiet = !was_feedback_on_ || (SilenceWatch::are_below({x1_, y1_}, floor) &&
+                                                    input_detector_.is_quiet(floor * floor) &&
+                                                    feedback_detector_.is_quiet(floor * floor));
+  return line_quiet && feedback_quiet;
+}
 
 void FeedbackLine::clear_state() {
   std::fill(buffer_.begin(), buffer_.end(), 0.0f);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const double kPi = 3.14159265358979323846;
 }
@@ -45,6 +47,8 @@ void FirstOrderSection::process(const float* in, float* out, int count) {
   x1_ = x1;
   y1_ = y1;
 }
+
+bool FirstOrderSection::is_quiet(float floor) const { return SilenceWatch::are_below({x1_, y1_}, floor); }
 
 void FirstOrderSection::reset() {
   x1_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "dsp/distortion_curves.h"
 #include "dsp/effect_params.h"
 #include "dsp/fast_math.h"
+#include "dsp/silence_watch.h"
 #include "dsp/simd_math.h"
 #include "params/param_round.h"
 #include "params/param_reserved.h"
@@ -131,6 +132,21 @@ void FreqBand::apply_rate_settings() {
   slew_step_ = 1000.0f / r;
   level_detector_.set_sample_rate(r);
   meter_.set_sample_rate(r);
+}
+
+// No curve is steeper than 4, and a tail lies below the dynamics threshold,
+// so a band passes a small signal with at most drive x 4 x output gain.
+float FreqBand::get_small_signal_gain() const { return drive_ * kSteepestCurve * std::fabs(output_gain_); }
+
+// The memories sit after the drive: what they can still put out is at most
+// 4 x output gain times them. The follower's envelope E acts only through the
+// gain above the threshold T, whose relative change from ending E is at most
+// about |slope| E / T (|slope| <= 1/2) on an output of at most 4 x output gain:
+// so E/T is held to the same bound as the memories.
+bool FreqBand::is_quiet(float output_floor) const {
+  const float memory_floor = output_floor / std::max(kSteepestCurve * std::fabs(output_gain_), 1e-30f);
+  return SilenceWatch::are_below({upsampler_memory_, slew_memory_}, memory_floor) &&
+         follower_.get_envelope() <= threshold_ * memory_floor;
 }
 
 void FreqBand::reset() {

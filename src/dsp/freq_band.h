@@ -16,6 +16,8 @@ class NormalizedParamInterface;
 // optional four-times up-sampling, a distortion curve and the output gain.
 class FreqBand : public plugcore::NotifiedInterface {
  public:
+  static constexpr float kSteepestCurve = 4.0f;  // no curve's slope exceeds it
+
   FreqBand();
   ~FreqBand() override = default;
 
@@ -42,6 +44,12 @@ class FreqBand : public plugcore::NotifiedInterface {
   void process_after_dynamics(float* buffer, int n, bool metering);
   void set_master_volume(float v);
   void set_oversampling(bool on);
+
+  // The gain from the band's input to the output for small signals (a bound).
+  float get_small_signal_gain() const;
+  // What the band's states can still change in the output is below output_floor.
+  bool is_quiet(float output_floor) const;
+  bool has_pending_changes() const { return params_changed_.load(std::memory_order_relaxed); }
 
   float get_level() const { return level_.load(std::memory_order_relaxed); }
   bool is_soloed() const { return soloed_.load(std::memory_order_relaxed); }

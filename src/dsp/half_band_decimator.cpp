@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const long double kPiL = 3.141592653589793238462643383279502884L;
 }
@@ -106,6 +108,13 @@ const ChainRunner kRunners[HalfBandDecimator::kMaxCoefs + 1] = {
 
 void HalfBandDecimator::process(const float* in, float* out, int m) {
   kRunners[count_](coefs_, x_prev_, y_prev_, in, out, m);
+}
+
+bool HalfBandDecimator::is_quiet(float floor) const {
+  for (int i = 0; i < kMaxCoefs; ++i) {
+    if (!SilenceWatch::are_below({x_prev_[i], y_prev_[i]}, floor)) return false;
+  }
+  return true;
 }
 
 void HalfBandDecimator::reset() {

@@ -52,6 +52,13 @@ void ToneFilter::process(float* buf, int n) {
   sections_[3].store_state(s3, n);
 }
 
+bool ToneFilter::is_quiet(float floor) const {
+  for (int j = 0; j < kSectionCount; ++j) {
+    if (active_ && !sections_[j].is_quiet(floor)) return false;
+  }
+  return true;
+}
+
 void ToneFilter::reset() {
   for (int j = 0; j < kSectionCount; ++j) sections_[j].reset();
 }
