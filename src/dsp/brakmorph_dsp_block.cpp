@@ -198,12 +198,8 @@ bool BrakmorphDsp::has_pending_changes() const {
 }
 
 int BrakmorphDsp::first_sound(float** inputs, int frames, bool second_input) const {
-  for (int i = 0; i < frames; ++i) {
-    if (!SilenceWatch::is_silent(inputs[0] + i, 1) || (second_input && !SilenceWatch::is_silent(inputs[1] + i, 1))) {
-      return i;
-    }
-  }
-  return frames;
+  const int left = SilenceWatch::first_sound(inputs[0], frames);
+  return second_input ? SilenceWatch::first_sound(inputs[1], left) : left;
 }
 
 bool BrakmorphDsp::inputs_silent(float** inputs, int pos, int n, bool second_input) const {

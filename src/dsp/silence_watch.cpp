@@ -38,20 +38,26 @@ bool SilenceWatch::observe(bool input_silent, const float* output, int n) {
 
 bool SilenceWatch::is_ready(bool loop) const { return loop ? windows_ >= 2 && !growing_ : windows_ >= 1; }
 
-bool SilenceWatch::is_silent(const float* x, int n) {
+int SilenceWatch::first_sound(const float* x, int n) {
   const __m128i magnitude = _mm_set1_epi32(0x7fffffff);
-  __m128i any = _mm_setzero_si128();
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    any = _mm_or_si128(any, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), magnitude));
+  // Sixteen samples a step while all are zeros, then four, then one.
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(x + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, magnitude), _mm_setzero_si128())) != 0xffff) break;
   }
-  uint32_t rest = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i bits = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), magnitude);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xffff) break;
+  }
   for (; i < n; ++i) {
     uint32_t bits;
     std::memcpy(&bits, x + i, sizeof bits);
-    rest |= bits & 0x7fffffffu;
+    if ((bits & 0x7fffffffu) != 0) return i;
   }
-  return rest == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff;
+  return n;
 }
 
 bool SilenceWatch::is_below(const float* x, int n, float floor, float& peak) {

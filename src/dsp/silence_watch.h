@@ -22,7 +22,9 @@ class SilenceWatch {
   bool is_ready(bool loop) const;
 
   // Exact zeros (either sign) throughout.
-  static bool is_silent(const float* x, int n);
+  static bool is_silent(const float* x, int n) { return first_sound(x, n) == n; }
+  // The index of the first sample that is not a zero, or n.
+  static int first_sound(const float* x, int n);
   // Every |x| at most floor (NaN is not), and the largest |x| in peak.
   static bool is_below(const float* x, int n, float floor, float& peak);
   // Every |value| at most floor (NaN is not).
