@@ -68,6 +68,44 @@ TEST_F(BrakmorphCli, UnknownNameSuggestsTheRealOne) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.wav")));
 }
 
+// The standard benchmark set, and the memory report; the figures themselves
+// are the report's business, not the test's.
+TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
+  const RunResult suite = run({"bench", "--suite", "--seconds", "0.05", "--runs", "1"});
+  ASSERT_EQ(suite.status, 0) << suite.err;
+  const std::vector<std::string> lines = lines_of(suite.out);
+  auto line_with = [&](const std::string& start) {
+    for (const std::string& line : lines) {
+      if (line.rfind(start, 0) == 0) return line;
+    }
+    return std::string();
+  };
+  for (const char* row : {"one band  ", "four bands  ", "heaviest  ", "silence  "}) {
+    EXPECT_NE(line_with(row).find(" 512 "), std::string::npos) << row << "\n" << suite.out;
+  }
+  EXPECT_NE(line_with("heaviest, block 64").find(" 64 "), std::string::npos) << suite.out;
+  const bool lsp = line_with("not installed").empty();
+  EXPECT_EQ(!line_with("LSP MB Compressor").empty(), lsp) << suite.out;
+  for (const char* ratio : {"  speed, block 64 / block 512", "  cost, silence / one band"}) {
+    const std::string line = line_with(ratio);
+    ASSERT_FALSE(line.empty()) << ratio << "\n" << suite.out;
+    EXPECT_GT(std::stod(line.substr(line.find_last_of(' '))), 0.0) << line;
+  }
+
+  const RunResult memory = run({"bench", "--memory", "--instances", "4"});
+  ASSERT_EQ(memory.status, 0) << memory.err;
+  for (const char* rate : {"   48000 Hz", "  192000 Hz"}) {
+    const std::string line = [&] {
+      for (const std::string& l : lines_of(memory.out)) {
+        if (l.rfind(rate, 0) == 0) return l;
+      }
+      return std::string();
+    }();
+    ASSERT_FALSE(line.empty()) << memory.out;
+    EXPECT_GT(std::stod(line.substr(std::string(rate).size())), 0.0) << line;
+  }
+}
+
 TEST_F(BrakmorphCli, BankShowListsEightProgramsAndRejectsBadMagic) {
   std::vector<std::string> names;
   std::vector<std::vector<float>> values;
