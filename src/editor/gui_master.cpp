@@ -74,13 +74,19 @@ GuiMaster::GuiMaster(BrakmorphGui& gui) : GuiPart(gui) {
 GuiMaster::~GuiMaster() = default;
 
 void GuiMaster::setup_knob(guikit::Knob& knob) {
-  std::vector<guikit::Picture> frames;
-  for (int i = 0; i < kSkinKnobFrameCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "kn_26_%02d", i);
-    frames.push_back(slot(name, anchor(kSkinKnobFrame)));
+  // One strip of frames for every knob: 97 pictures each would cost about
+  // 200 KiB an instance.
+  if (!knob_frames_) {
+    auto frames = std::make_shared<std::vector<guikit::Picture>>();
+    frames->reserve(kSkinKnobFrameCount);
+    for (int i = 0; i < kSkinKnobFrameCount; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "kn_26_%02d", i);
+      frames->push_back(slot(name, anchor(kSkinKnobFrame)));
+    }
+    knob_frames_ = std::move(frames);
   }
-  knob.set_frames(frames, 0.625, knob_turns_covered());
+  knob.set_frames(knob_frames_, 0.625, knob_turns_covered());
   knob.set_rotate_frames(true);
   knob.set_background(slot("kn_26_p", anchor(kSkinKnobBack)));
   knob.set_active_picture(slot("kn_26_s", anchor(kSkinKnobActive)));

@@ -68,8 +68,9 @@ TEST_F(BrakmorphCli, UnknownNameSuggestsTheRealOne) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.wav")));
 }
 
-// The standard benchmark set, and the memory report; the figures themselves
-// are the report's business, not the test's.
+// The standard benchmark set, and the memory report; the timings themselves
+// are the report's business, not the test's. An instance stays within 256 KiB
+// at 48 kHz (a sanitizer's own memory would swamp the figure).
 TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
   const RunResult suite = run({"bench", "--suite", "--seconds", "0.05", "--runs", "1"});
   ASSERT_EQ(suite.status, 0) << suite.err;
@@ -92,7 +93,7 @@ TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
     EXPECT_GT(std::stod(line.substr(line.find_last_of(' '))), 0.0) << line;
   }
 
-  const RunResult memory = run({"bench", "--memory", "--instances", "4"});
+  const RunResult memory = run({"bench", "--memory"});
   ASSERT_EQ(memory.status, 0) << memory.err;
   for (const char* rate : {"   48000 Hz", "  192000 Hz"}) {
     const std::string line = [&] {
@@ -102,7 +103,13 @@ TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
       return std::string();
     }();
     ASSERT_FALSE(line.empty()) << memory.out;
-    EXPECT_GT(std::stod(line.substr(std::string(rate).size())), 0.0) << line;
+    const double kib = std::stod(line.substr(std::string(rate).size()));
+    EXPECT_GT(kib, 0.0) << line;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    if (std::string(rate) == "   48000 Hz") {
+      EXPECT_LE(kib, 256.0) << line;
+    }
+#endif
   }
 }
 
