@@ -72,7 +72,10 @@ TEST_F(BrakmorphCli, UnknownNameSuggestsTheRealOne) {
 // are the report's business, not the test's. An instance stays within 256 KiB
 // at 48 kHz (a sanitizer's own memory would swamp the figure).
 TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
-  const RunResult suite = run({"bench", "--suite", "--seconds", "0.05", "--runs", "1"});
+  // The suite loads the LSP plug-ins when installed; their own leaks are not ours.
+  const RunResult suite = run_cli({"bench", "--suite", "--seconds", "0.05", "--runs", "1", "--plugin",
+                                   BRAKMORPH_TEST_PLUGIN},
+                                  dir.path(), {{"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(suite.status, 0) << suite.err;
   const std::vector<std::string> lines = lines_of(suite.out);
   auto line_with = [&](const std::string& start) {
