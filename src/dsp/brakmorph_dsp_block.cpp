@@ -120,6 +120,8 @@ int BrakmorphDsp::process_block(float** outputs, float** inputs, int frames, boo
     inputs = moved_inputs;
     outputs = moved_outputs;
     frames -= first;
+  } else if (has_pending_changes()) {
+    silence_.restart();  // quiet windows count for the settings they were measured with
   }
   if (params_changed_.load(std::memory_order_relaxed)) {
     update_params();
