@@ -38,6 +38,11 @@ BenchCase parse_bench_case(const std::string& text, const BenchCase& defaults) {
       result.settings.norms.push_back(parse_norm_assignment(value));
     } else if (key == "block") {
       result.block = basic::parse_int(value, "block", 1, 65536);
+    } else if (key == "input") {
+      if (value != "noise" && value != "silence") {
+        throw std::runtime_error("input expects noise or silence, got \"" + value + "\"");
+      }
+      result.silent_input = value == "silence";
     } else if (key == "mode") {
       if (value != "replacing" && value != "adding") {
         throw std::runtime_error("mode expects replacing or adding, got \"" + value + "\"");

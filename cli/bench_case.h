@@ -15,10 +15,11 @@ struct BenchCase {
   ParamSettings settings;
   int block = 512;
   ProcessMode mode = ProcessMode::replacing;
+  bool silent_input = false;  // silence after the warm-up's noise, instead of noise
 };
 
 // Keys: plugin=PATH, program=N, set=NAME=TEXT, norm=INDEX=VALUE, block=N,
-// mode=replacing|adding; set and norm may repeat. Keys not given come from
+// mode=replacing|adding, input=noise|silence; set and norm may repeat. Keys not given come from
 // defaults. Throws std::runtime_error on a malformed description.
 BenchCase parse_bench_case(const std::string& text, const BenchCase& defaults);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/bench_case.h"
+#include "cli/bench_suite.h"
 #include "cli/command_args.h"
 #include "cli/command_common.h"
 #include "cli/commands.h"
@@ -22,6 +23,10 @@ struct BenchSetup {
   double seconds = 2.0;
   double rate = 48000.0;
   int runs = 5;
+  bool suite = false;
+  std::string missing;       // standard peers not installed
+  int memory_instances = 0;  // --memory: the instance count, else 0
+  std::string memory_plugin;
 };
 
 std::string base_name(const std::string& path) {
@@ -54,11 +59,20 @@ BenchSetup parse(basic::ArgReader& args) {
       case_texts.push_back(args.value(option));
     } else if (option == "--compare") {
       compares.push_back(args.value(option));
+    } else if (option == "--suite") {
+      setup.suite = true;
+    } else if (option == "--memory") {
+      setup.memory_instances = 50;
+    } else if (option == "--instances") {
+      setup.memory_instances = basic::parse_int(args.value(option), option, 1, 1000);
     } else {
       throw basic::UsageError("bench: unknown option " + option);
     }
   }
-  if (case_texts.empty()) {
+  setup.memory_plugin = base.plugin_path;
+  if (setup.suite) {
+    setup.cases = standard_bench_cases(base.plugin_path, setup.missing);
+  } else if (case_texts.empty()) {
     setup.cases.push_back(base);
   }
   for (const std::string& text : case_texts) {
@@ -98,7 +112,30 @@ struct RunningCase {
   std::unique_ptr<HostedPlugin> plugin;
   std::unique_ptr<RenderLoop> loop;
   std::vector<double> cpu_seconds;
+  bool silent = false;
+  int block = 512;
 };
+
+void run_silence(RenderLoop& loop, const std::vector<float>& zeros, int block, size_t frames) {
+  for (size_t done = 0; done < frames; done += static_cast<size_t>(block)) {
+    const size_t count = std::min(frames - done, static_cast<size_t>(block));
+    loop.run_discarding(zeros.data(), zeros.data(), count);
+  }
+}
+
+// Long enough for every tail of the effect's quiet programs to end.
+constexpr double kSilenceWarmUpSeconds = 4.0;
+
+int report_memory(const BenchSetup& setup) {
+  std::printf("instance memory: resident growth over %d instances, each resumed and given one block\n",
+              setup.memory_instances);
+  std::vector<std::unique_ptr<HostedPlugin>> kept;
+  for (double rate : {48000.0, 192000.0}) {
+    std::printf("  %6.0f Hz  %8.1f KiB per instance\n", rate,
+                instance_memory_kib(setup.memory_plugin, rate, setup.memory_instances, kept));
+  }
+  return 0;
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -110,8 +147,15 @@ double median(std::vector<double> values) {
 
 int run_bench(basic::ArgReader& args) {
   const BenchSetup setup = parse(args);
+  if (setup.memory_instances > 0) {
+    return report_memory(setup);
+  }
   const size_t frames = static_cast<size_t>(setup.seconds * setup.rate + 0.5);
   const auto noise = bench_noise(frames);
+  // Silence is one block of zeros, given again and again as a host reuses its
+  // buffers: streaming megabytes of zeros from memory would cost more than
+  // the quiet plug-in does.
+  std::vector<float> zeros(65536, 0.0f);
 
   std::vector<RunningCase> running(setup.cases.size());
   for (size_t i = 0; i < setup.cases.size(); ++i) {
@@ -120,16 +164,26 @@ int run_bench(basic::ArgReader& args) {
     apply_settings(*running[i].plugin, entry.settings);
     running[i].loop = std::make_unique<RenderLoop>(*running[i].plugin, entry.block, entry.mode);
     running[i].plugin->resume();
-    // Warm-up: caches, lazily built tables and denormal-prone start states.
+    // Warm-up: caches, lazily built tables and denormal-prone start states;
+    // on silence, then long enough for the tails to end.
     running[i].loop->run_discarding(noise[0].data(), noise[1].data(),
                                     std::min(frames, static_cast<size_t>(setup.rate / 4)));
+    running[i].silent = entry.silent_input;
+    running[i].block = entry.block;
+    if (entry.silent_input) {
+      run_silence(*running[i].loop, zeros, entry.block, static_cast<size_t>(kSilenceWarmUpSeconds * setup.rate));
+    }
   }
   for (int run = 0; run < setup.runs; ++run) {
     // Rotating the order keeps any one case from always following another.
     for (size_t k = 0; k < running.size(); ++k) {
       RunningCase& current = running[(k + static_cast<size_t>(run)) % running.size()];
       const double start = sys::thread_cpu_seconds();
-      current.loop->run_discarding(noise[0].data(), noise[1].data(), frames);
+      if (current.silent) {
+        run_silence(*current.loop, zeros, current.block, frames);
+      } else {
+        current.loop->run_discarding(noise[0].data(), noise[1].data(), frames);
+      }
       current.cpu_seconds.push_back(sys::thread_cpu_seconds() - start);
     }
   }
@@ -138,6 +192,9 @@ int run_bench(basic::ArgReader& args) {
   char line[512];
   std::snprintf(line, sizeof(line), "%d runs of %.2f s stereo noise at %.0f Hz, median CPU time\n",
                 setup.runs, setup.seconds, setup.rate);
+  if (!setup.missing.empty()) {
+    out << "not installed, left out: " << setup.missing << "\n";
+  }
   out << line;
   std::snprintf(line, sizeof(line), "%-24s %6s %12s %12s %10s\n", "case", "block", "x realtime",
                 "ns/frame", "cost");
@@ -149,6 +206,13 @@ int run_bench(basic::ArgReader& args) {
                   setup.cases[i].name.c_str(), setup.cases[i].block, setup.seconds / cpu,
                   cpu * 1e9 / static_cast<double>(frames), cpu / reference);
     out << line;
+  }
+  if (setup.suite) {
+    std::vector<double> medians;
+    for (const auto& entry : running) {
+      medians.push_back(median(entry.cpu_seconds));
+    }
+    out << standard_bench_ratios(setup.cases, medians);
   }
   std::cout << out.str();
   for (auto& entry : running) {

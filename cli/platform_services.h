@@ -9,6 +9,9 @@ namespace sys {
 // CPU seconds consumed by the calling thread.
 double thread_cpu_seconds();
 
+// Bytes of the process's memory resident in RAM.
+double resident_bytes();
+
 // True when standard error is an interactive terminal.
 bool stderr_is_terminal();
 

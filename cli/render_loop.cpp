@@ -64,10 +64,21 @@ void RenderLoop::run(const float* left, const float* right, size_t frames,
 }
 
 void RenderLoop::run_discarding(const float* left, const float* right, size_t frames) {
+  // Like a host, hand the plug-in the signal where it lies when its two
+  // inputs are the two sources: the benchmark then times the plug-in, not copies.
+  const bool direct = right != nullptr && plugin_.num_inputs() == 2 && plugin_.context().connected_inputs == 2;
+  float* direct_inputs[2] = {nullptr, nullptr};
   size_t done = 0;
   while (done < frames) {
     const size_t count = std::min(frames - done, static_cast<size_t>(block_size_));
-    process_block(left, right, done, count);
+    if (direct) {
+      direct_inputs[0] = const_cast<float*>(left + done);
+      direct_inputs[1] = const_cast<float*>(right + done);
+      plugin_.process(direct_inputs, output_pointers_.data(), static_cast<int>(count), mode_,
+                      static_cast<int>(output_buffers_.size()));
+    } else {
+      process_block(left, right, done, count);
+    }
     done += count;
   }
 }

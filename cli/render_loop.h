@@ -27,7 +27,8 @@ class RenderLoop {
            std::vector<std::vector<float>>& outputs,
            const std::function<void(double)>& progress = nullptr);
 
-  // The same processing without collecting the outputs: what the benchmark times.
+  // The same processing without collecting the outputs: what the benchmark
+  // times. A plug-in with two connected inputs reads the sources in place.
   void run_discarding(const float* left, const float* right, size_t frames);
 
  private:

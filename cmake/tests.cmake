@@ -3,7 +3,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(support|windows|realtime|integration|ardour|lv2|cli/fake_plugin)/")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(support|windows|realtime|integration|ardour|lv2|golden|cli/fake_plugin)/")
 file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 
 add_executable(brakmorph_tests ${TEST_SOURCES} ${TEST_SUPPORT_SOURCES})
@@ -58,6 +58,18 @@ if(TARGET brakmorph)
                    --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/ardour)
   add_test(NAME integration.lsp_bench
            COMMAND bash ${INTEGRATION_DIR}/lsp_bench.sh --cli $<TARGET_FILE:brakmorph>)
+  # The output bits of every case in the golden table, through the built module.
+  add_executable(golden_render ${CMAKE_SOURCE_DIR}/tests/golden/golden_render.cpp)
+  target_link_libraries(golden_render PRIVATE brakmorph_cli)
+  add_test(NAME golden_renders
+           COMMAND golden_render $<TARGET_FILE:Brakmorph> ${CMAKE_SOURCE_DIR}/tests/golden/golden_renders.txt linux)
+  set_tests_properties(golden_renders PROPERTIES LABELS golden TIMEOUT 300)
+  add_test(NAME integration.wine_golden
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/golden/wine_golden.sh
+                   --prefix ${INTEGRATION_WORK}/wine/prefix
+                   --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
+  set_tests_properties(integration.wine_golden PROPERTIES LABELS integration SKIP_RETURN_CODE 77
+                       TIMEOUT 900 RESOURCE_LOCK wine_prefix)
   set_tests_properties(integration.wine_cross_build integration.ardour_scan integration.lsp_bench
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77)
   set_tests_properties(integration.wine_cross_build PROPERTIES TIMEOUT 900)

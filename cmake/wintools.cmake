@@ -59,3 +59,14 @@ target_link_libraries(win_window_test PRIVATE brakmorph_core)
 target_link_options(win_window_test PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(win_window_test PROPERTIES SUFFIX ".exe"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The golden renders of tests/golden, against this tree's DLL under Wine.
+add_executable(golden_render
+  ${BRAKMORPH_WINTOOLS_ROOT}/tests/golden/golden_render.cpp
+  ${BRAKMORPH_WINTOOLS_ROOT}/cli/host_callback.cpp
+  ${BRAKMORPH_WINTOOLS_ROOT}/cli/hosted_plugin.cpp
+  ${BRAKMORPH_WINTOOLS_ROOT}/cli/param_lookup.cpp
+  ${BRAKMORPH_WINTOOLS_ROOT}/cli/win32/dynamic_module_win32.cpp)
+target_include_directories(golden_render PRIVATE ${BRAKMORPH_WINTOOLS_ROOT} ${BRAKMORPH_WINTOOLS_ROOT}/src)
+target_link_options(golden_render PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(golden_render PROPERTIES SUFFIX ".exe" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

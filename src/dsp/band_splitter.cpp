@@ -63,9 +63,43 @@ void BandSplitter::recompute(const float split[3], float sample_rate) {
   }
 }
 
-void BandSplitter::low_pass(int crossover, const float* in, float* out, int n) {
-  sections_[crossover][0].process_offset(in, out, n);
-  sections_[crossover][1].process_offset(out, out, n);
+// low := LP_k(in), rest := in - low. The two sections run in one loop (what
+// running them one after the other computes: each sample goes through the
+// first section, then the second, with the offset on every other sample).
+void BandSplitter::low_pass_and_rest(int crossover, const float* in, float* low, float* rest, int n) {
+  TypedBiquadSection& first = sections_[crossover][0];
+  TypedBiquadSection& second = sections_[crossover][1];
+  if (first.get_ring() != second.get_ring()) {  // never so: both always run and clear together
+    first.process_offset(in, low, n);
+    second.process_offset(low, low, n);
+    for (int i = 0; i < n; ++i) rest[i] = in[i] - low[i];
+    return;
+  }
+  const BiquadCoefs c0 = first.coefs();
+  const BiquadCoefs c1 = second.coefs();
+  BiquadState s0 = first.load_state();
+  BiquadState s1 = second.load_state();
+  const auto plain = [&](int i) {
+    const float x = in[i];
+    const float y = s1.step(c1, s0.step(c0, x));
+    low[i] = y;
+    rest[i] = x - y;
+  };
+  const auto with_offset = [&](int i) {
+    const float x = in[i];
+    const float y = s1.step_offset(c1, s0.step_offset(c0, x, BiquadSection::kDenormalOffset), BiquadSection::kDenormalOffset);
+    low[i] = y;
+    rest[i] = x - y;
+  };
+  int i = 0;
+  if (first.get_ring() != 0 && n > 0) plain(i++);
+  for (; i + 1 < n; i += 2) {
+    with_offset(i);
+    plain(i + 1);
+  }
+  if (i < n) plain(i);
+  first.store_state(s0, n);
+  second.store_state(s1, n);
 }
 
 void BandSplitter::split(const float* x, float* const bands[kMaxBands], int n) {
@@ -79,22 +113,16 @@ void BandSplitter::split(const float* x, float* const bands[kMaxBands], int n) {
         for (int i = 0; i < n; ++i) b0[i] = x[i];
       break;
     case 2:
-      low_pass(0, x, b0, n);
-      for (int i = 0; i < n; ++i) b1[i] = x[i] - b0[i];
+      low_pass_and_rest(0, x, b0, b1, n);
       break;
     case 3:
-      low_pass(1, x, b1, n);
-      for (int i = 0; i < n; ++i) b2[i] = x[i] - b1[i];
-      low_pass(0, b1, b0, n);
-      for (int i = 0; i < n; ++i) b1[i] = b1[i] - b0[i];
+      low_pass_and_rest(1, x, b1, b2, n);
+      low_pass_and_rest(0, b1, b0, b1, n);
       break;
     default:
-      low_pass(1, x, b1, n);
-      for (int i = 0; i < n; ++i) b3[i] = x[i] - b1[i];
-      low_pass(0, b1, b0, n);
-      for (int i = 0; i < n; ++i) b1[i] = b1[i] - b0[i];
-      low_pass(2, b3, b2, n);
-      for (int i = 0; i < n; ++i) b3[i] = b3[i] - b2[i];
+      low_pass_and_rest(1, x, b1, b3, n);
+      low_pass_and_rest(0, b1, b0, b1, n);
+      low_pass_and_rest(2, b3, b2, b3, n);
       break;
   }
   if (n <= 0) return;
@@ -121,6 +149,13 @@ void BandSplitter::sum(float* const bands[kMaxBands], int m) {
   }
   if (m <= 0) return;
   for (int b = 0; b < band_count_; ++b) bands[b][m / 2] += kSumOffset;
+}
+
+bool BandSplitter::is_quiet(float floor) const {
+  for (int k = 0; k <= band_count_ - 2; ++k) {
+    if (!sections_[k][0].is_quiet(floor) || !sections_[k][1].is_quiet(floor)) return false;
+  }
+  return true;
 }
 
 void BandSplitter::reset() {

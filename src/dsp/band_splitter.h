@@ -22,13 +22,15 @@ class BandSplitter {
   void sum(float* const bands[kMaxBands], int m);
   // Clears the crossovers in use.
   void reset();
+  // The crossovers in use are quiet.
+  bool is_quiet(float floor) const;
 
   int get_band_count() const { return band_count_; }
   // Crossover k (0..2) is the split between bands k and k + 1.
   const TypedBiquadSection& section(int crossover, int i) const { return sections_[crossover][i]; }
 
  private:
-  void low_pass(int crossover, const float* in, float* out, int n);
+  void low_pass_and_rest(int crossover, const float* in, float* low, float* rest, int n);
 
   TypedBiquadSection sections_[kCrossoverCount][2];
   float split_freq_[kCrossoverCount] = {20480.0f, 20480.0f, 20480.0f};

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const double kPi = 3.14159265358979323846;
-const float kDenormalOffset = 1e-20f;
 }  // namespace
 
 void BiquadSection::set_prototype(float n0, float n1, float n2, float d0, float d1, float d2) {
@@ -29,23 +30,47 @@ void BiquadSection::compute_coefs() {
   a2_ = float((d0 - d1 * k + d2 * kk) / s);
 }
 
+// The loops keep the coefficients and histories in locals (registers); the
+// history slots and the ring index are written back at the end.
 void BiquadSection::process(const float* in, float* out, int count) {
-  for (int i = 0; i < count; ++i) out[i] = step(in[i]);
+  const BiquadCoefs c = coefs();
+  BiquadState s = load_state();
+  for (int i = 0; i < count; ++i) out[i] = s.step(c, in[i]);
+  store_state(s, count);
 }
 
 void BiquadSection::process_offset(const float* in, float* out, int count) {
+  const BiquadCoefs c = coefs();
+  BiquadState s = load_state();
   int i = 0;
   // The offset goes to the sample processed while slot 0 is the newer one,
   // so the pattern continues across calls.
   if (ring_ != 0 && count > 0) {
-    out[0] = step(in[0]);
+    out[0] = s.step(c, in[0]);
     i = 1;
   }
   for (; i + 1 < count; i += 2) {
-    out[i] = step_offset(in[i], kDenormalOffset);
-    out[i + 1] = step(in[i + 1]);
+    out[i] = s.step_offset(c, in[i], kDenormalOffset);
+    out[i + 1] = s.step(c, in[i + 1]);
   }
-  if (i < count) out[i] = step(in[i]);
+  if (i < count) out[i] = s.step(c, in[i]);
+  store_state(s, count);
+}
+
+bool BiquadSection::is_quiet(float floor) const {
+  return SilenceWatch::are_below({x_[0], x_[1], y_[0], y_[1]}, floor);
+}
+
+BiquadState BiquadSection::load_state() const {
+  return BiquadState{x_[ring_], x_[1 - ring_], y_[ring_], y_[1 - ring_]};
+}
+
+void BiquadSection::store_state(const BiquadState& s, int count) {
+  ring_ ^= count & 1;
+  x_[ring_] = s.x1;
+  x_[1 - ring_] = s.x2;
+  y_[ring_] = s.y1;
+  y_[1 - ring_] = s.y2;
 }
 
 void BiquadSection::reset() {

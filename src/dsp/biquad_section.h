@@ -1,9 +1,38 @@
 #pragma once
 
+// A section's recursion coefficients, copied into locals while a loop runs.
+struct BiquadCoefs {
+  float b0, b1, b2, a1, a2;
+};
+
+// A section's histories while a loop runs: the newer and older input and output.
+struct BiquadState {
+  float x1, x2, y1, y2;
+  // One sample of the recursion.
+  float step(const BiquadCoefs& c, float x) {
+    return shift(x, c.b0 * x + c.b1 * x1 + c.b2 * x2 - (c.a1 * y1 + c.a2 * y2));
+  }
+  // The same with the offset added to b0 * x (adding a zero offset would not
+  // be the same: it turns a -0 product into +0).
+  float step_offset(const BiquadCoefs& c, float x, float offset) {
+    return shift(x, c.b0 * x + offset + c.b1 * x1 + c.b2 * x2 - (c.a1 * y1 + c.a2 * y2));
+  }
+  float shift(float x, float y) {
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
 // Second-order section designed from an analog prototype (s normalised to the
 // section frequency) by the bilinear transform with prewarping.
 class BiquadSection {
  public:
+  // What process_offset adds to every other sample.
+  static constexpr float kDenormalOffset = 1e-20f;
+
   BiquadSection() = default;
   virtual ~BiquadSection() = default;
 
@@ -22,6 +51,16 @@ class BiquadSection {
   // recursion never decays into denormals on silence.
   void process_offset(const float* in, float* out, int count);
   void reset();
+  // Every history value at most floor in size.
+  bool is_quiet(float floor) const;
+
+  // The histories as a loop keeps them, and their return after count samples
+  // (which flips the ring index count times).
+  BiquadState load_state() const;
+  void store_state(const BiquadState& s, int count);
+  BiquadCoefs coefs() const { return BiquadCoefs{b0_, b1_, b2_, a1_, a2_}; }
+  // 0 when the next sample of process_offset gets the offset.
+  int get_ring() const { return ring_; }
 
   float b0() const { return b0_; }
   float b1() const { return b1_; }
@@ -37,26 +76,6 @@ class BiquadSection {
   float d2() const { return d2_; }
 
  protected:
-  float step(float x) {
-    const int newer = ring_;
-    const int older = 1 - ring_;
-    const float y = b0_ * x + b1_ * x_[newer] + b2_ * x_[older] - (a1_ * y_[newer] + a2_ * y_[older]);
-    x_[older] = x;
-    y_[older] = y;
-    ring_ = older;
-    return y;
-  }
-  float step_offset(float x, float offset) {
-    const int newer = ring_;
-    const int older = 1 - ring_;
-    const float y =
-        b0_ * x + offset + b1_ * x_[newer] + b2_ * x_[older] - (a1_ * y_[newer] + a2_ * y_[older]);
-    x_[older] = x;
-    y_[older] = y;
-    ring_ = older;
-    return y;
-  }
-
   float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a0_ = 1.0f, a1_ = 0.0f, a2_ = 0.0f;
   float x_[2] = {0.0f, 0.0f};
   float y_[2] = {0.0f, 0.0f};

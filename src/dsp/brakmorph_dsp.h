@@ -11,6 +11,7 @@
 #include "dsp/first_order_section.h"
 #include "dsp/freq_band.h"
 #include "dsp/half_band_decimator.h"
+#include "dsp/silence_watch.h"
 #include "dsp/tone_filter.h"
 #include "host/dsp_interface.h"
 #include "midi/midi_receiver_interface.h"
@@ -81,11 +82,19 @@ class BrakmorphDsp : public plugcore::DspInterface,
   const FreqBand& get_band(int band) const { return bands_[band]; }
   const FeedbackLine& get_feedback_line() const { return feedback_; }
   bool is_tone_active() const { return tone_.is_active(); }
+  bool is_asleep() const { return asleep_; }
 
  private:
   int process_block(float** outputs, float** inputs, int frames, bool adding);
   void update_params();
   void reset();
+  void reset_signal_states();
+  bool has_pending_changes() const;
+  int first_sound(float** inputs, int frames, bool second_input) const;
+  bool inputs_silent(float** inputs, int pos, int n, bool second_input) const;
+  bool states_quiet(float floor) const;
+  void write_silence(float** outputs, int frames, bool second_output, bool adding);
+  void process_bands(float* const buffers[kNbrBands], int n, bool metering);
   void write_output(float** outputs, int pos, int n, bool second_output, bool adding);
   void detect_clip(int n);
 
@@ -113,6 +122,8 @@ class BrakmorphDsp : public plugcore::DspInterface,
   HalfBandDecimator decimator_1_;
   HalfBandDecimator decimator_2_;
   ToneFilter tone_;
+  SilenceWatch silence_;
+  bool asleep_ = false;  // silent input after every tail ended: blocks only write zeros
   bool oversampling_on_ = false;
   bool stereo_boost_on_ = false;
   float stereo_delay_ = 0.0f;

@@ -74,32 +74,69 @@ float slew_limit(float v, float step, float& memory) {
   return v;
 }
 
+// With kScaled, each limited sample is then multiplied by gain.
+template <bool kScaled>
+void slew_limit_all(float* buf, int count, float step, float& memory, float gain) {
+  float m = memory;
+  for (int i = 0; i < count; ++i) buf[i] = kScaled ? slew_limit(buf[i], step, m) * gain : slew_limit(buf[i], step, m);
+  memory = m;
+}
+
+// The memoryless curves run four samples at a time; a lane computes what the
+// scalar form computes for its sample, so the tail of fewer than four samples
+// goes through the scalar form.
+template <class Scalar, class Vector>
+void apply_memoryless(float* buf, int count, Scalar scalar, Vector vector) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) _mm_storeu_ps(buf + i, vector(_mm_loadu_ps(buf + i)));
+  for (; i < count; ++i) buf[i] = scalar(buf[i]);
+}
+
+// With kScaled, each value is then multiplied by gain.
+template <bool kScaled = true>
 void apply_table(const ShaperTable& table, float* buf, int count, float gain) {
-  for (int i = 0; i < count; ++i) buf[i] = table.lookup(buf[i]) * gain;
+  const __m128 g = _mm_set1_ps(gain);
+  const ShaperTable::Lanes lanes(table);
+  apply_memoryless(
+      buf, count, [&](float x) { return kScaled ? table.lookup(x) * gain : table.lookup(x); },
+      [=](__m128 x) { return kScaled ? _mm_mul_ps(lanes(x), g) : lanes(x); });
 }
 
 void apply_hardclip(float* buf, int count, float gain) {
-  for (int i = 0; i < count; ++i) {
-    float x = buf[i];
-    x = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
-    buf[i] = x * gain;
-  }
+  const __m128 g = _mm_set1_ps(gain);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 minus_one = _mm_set1_ps(-1.0f);
+  apply_memoryless(
+      buf, count,
+      [&](float x) {
+        x = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+        return x * gain;
+      },
+      [&](__m128 x) {
+        x = select4(_mm_cmplt_ps(x, minus_one), minus_one, select4(_mm_cmpgt_ps(x, one), one, x));
+        return _mm_mul_ps(x, g);
+      });
 }
 
-void apply_smart1(float* buf, int count, float gain) {
-  for (int i = 0; i < count; ++i) {
-    const float x = buf[i];
-    const float a = std::fabs(x);
-    buf[i] = x * (a + 0.5f) * gain / (x * x - 0.5f * a + 1.0f);
-  }
-}
-
-void apply_smart2(float* buf, int count, float gain) {
-  for (int i = 0; i < count; ++i) {
-    const float x = buf[i];
-    const float a = std::fabs(x);
-    buf[i] = x * (a - 0.5f) * gain / (x * x - 1.5f * a + 1.0f);
-  }
+// x * (|x| + 0.5) * gain / (x^2 - 0.5 |x| + 1) for SmartE 1 (k = 0.5, d = 0.5),
+// x * (|x| - 0.5) * gain / (x^2 - 1.5 |x| + 1) for SmartE 2 (k = -0.5, d = 1.5).
+void apply_smart(float* buf, int count, float gain, float k, float d) {
+  const __m128 g = _mm_set1_ps(gain);
+  const __m128 kv = _mm_set1_ps(k);
+  const __m128 dv = _mm_set1_ps(d);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  apply_memoryless(
+      buf, count,
+      [&](float x) {
+        const float a = std::fabs(x);
+        return x * (a + k) * gain / (x * x - d * a + 1.0f);
+      },
+      [&](__m128 x) {
+        const __m128 a = _mm_and_ps(x, abs_mask);
+        const __m128 num = _mm_mul_ps(_mm_mul_ps(x, _mm_add_ps(a, kv)), g);
+        return _mm_div_ps(num, _mm_add_ps(_mm_sub_ps(_mm_mul_ps(x, x), _mm_mul_ps(dv, a)), one));
+      });
 }
 
 // The tables exist before any audio runs.
@@ -128,23 +165,20 @@ void apply_curve(int curve, float* buf, int count, float gain, float slew_step, 
       apply_hardclip(buf, count, gain);
       break;
     case kCurveSmartE1:
-      apply_smart1(buf, count, gain);
+      apply_smart(buf, count, gain, 0.5f, 0.5f);
       break;
     case kCurveSmartE2:
-      apply_smart2(buf, count, gain);
+      apply_smart(buf, count, gain, -0.5f, 1.5f);
       break;
-    case kCurveSlewRate1: {
-      float memory = slew_memory;
-      for (int i = 0; i < count; ++i) buf[i] = slew_limit(t.tube_sym1.lookup(buf[i]), slew_step, memory) * gain;
-      slew_memory = memory;
+    case kCurveSlewRate1:
+      // curve 0, then the limiter and the gain: two passes give the same values.
+      apply_table<false>(t.tube_sym1, buf, count, gain);
+      slew_limit_all<true>(buf, count, slew_step, slew_memory, gain);
       break;
-    }
-    case kCurveSlewRate2: {
-      float memory = slew_memory;
-      for (int i = 0; i < count; ++i) buf[i] = t.tube_sym1.lookup(slew_limit(buf[i], slew_step, memory)) * gain;
-      slew_memory = memory;
+    case kCurveSlewRate2:
+      slew_limit_all<false>(buf, count, slew_step, slew_memory, gain);
+      apply_table(t.tube_sym1, buf, count, gain);
       break;
-    }
     default:
       apply_table(*t.by_curve[curve], buf, count, gain);
       break;

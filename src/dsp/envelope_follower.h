@@ -23,6 +23,15 @@ class EnvelopeFollower {
     return envelope_;
   }
 
+  bool has_no_hold() const { return hold_length_ == 0 && hold_counter_ == 0; }
+  static float step_without_hold(float envelope, float power, float attack_coef, float release_coef) {
+    const float e = power - envelope;
+    const float rising = envelope + e * attack_coef;
+    const float falling = envelope + e * release_coef;
+    return e > 0.0f ? rising : falling;
+  }
+  void set_envelope(float envelope) { envelope_ = envelope; }
+
   float get_envelope() const { return envelope_; }
   // Keeps the follower consistent when the signal feeding it is rescaled.
   void scale_envelope(float factor) { envelope_ *= factor; }

@@ -7,6 +7,7 @@
 #include "dsp/brakmorph_dsp.h"
 #include "dsp/effect_params.h"
 #include "dsp/ring_cursor.h"
+#include "dsp/silence_watch.h"
 #include "params/param_round.h"
 
 namespace {
@@ -122,6 +123,21 @@ void FeedbackLine::set_stereo_delay(float seconds) {
 
 void FeedbackLine::reset() { clear_state(); }
 
+// The line holds output, and what the loop carries comes out at the output,
+// where the engine watches it stay below the floor without growing; so the
+// line and the feedback filter are measured like output. The detectors hold
+// powers. What the line holds while it is not written, and the feedback
+// states while the feedback is off, are cleared before they are used again
+// (start_block), so they do not count.
+bool FeedbackLine::is_quiet(float floor) const {
+  float peak = 0.0f;
+  const bool line_quiet = !was_written_ || SilenceWatch::is_below(buffer_.data(), buffer_length_, floor, peak);
+  const bool feedback_quiet = !was_feedback_on_ || (SilenceWatch::are_below({x1_, y1_}, floor) &&
+                                                    input_detector_.is_quiet(floor * floor) &&
+                                                    feedback_detector_.is_quiet(floor * floor));
+  return line_quiet && feedback_quiet;
+}
+
 void FeedbackLine::clear_state() {
   std::fill(buffer_.begin(), buffer_.end(), 0.0f);
   write_position_ = 0;
@@ -146,6 +162,11 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
     b1_ = high_pass_.b1() * scale;
     a1_ = high_pass_.a1();
   }
+  // The detectors and the filter run on local copies, kept in registers.
+  RmsDetector input_detector = input_detector_;
+  RmsDetector feedback_detector = feedback_detector_;
+  const float b0 = b0_, b1 = b1_, a1 = a1_;
+  float x1 = x1_, y1 = y1_;
   RingCursor cursor;
   cursor.start(buffer_length_, (write_position_ - feedback_delay_) & mask_, n);
   int i = 0;
@@ -153,12 +174,12 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
     const float* run = buffer_.data() + cursor.position();
     for (int k = 0; k < cursor.run_length(); ++k, ++i) {
       const float x = source[i];
-      const float p_in = std::fabs(input_detector_.step_mean_square(x));
+      const float p_in = std::fabs(input_detector.step_mean_square(x));
       const float s = run[k];
-      const float f = b0_ * s + b1_ * x1_ - a1_ * y1_;
-      x1_ = s;
-      y1_ = f;
-      const float p_fb = std::fabs(feedback_detector_.step_mean_square(f));
+      const float f = b0 * s + b1 * x1 - a1 * y1;
+      x1 = s;
+      y1 = f;
+      const float p_fb = std::fabs(feedback_detector.step_mean_square(f));
       if (p_in < 1e-9f) {
         destination[i] = x - f;
       } else {
@@ -167,6 +188,10 @@ void FeedbackLine::mix_input(float* destination, const float* source, int n) {
       }
     }
   }
+  input_detector_ = input_detector;
+  feedback_detector_ = feedback_detector;
+  x1_ = x1;
+  y1_ = y1;
 }
 
 void FeedbackLine::write(const float* source, int n) {

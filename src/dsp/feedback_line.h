@@ -34,6 +34,10 @@ class FeedbackLine : public plugcore::NotifiedInterface {
   void set_stereo_delay(float seconds);
   void recompute_longest_chunk();
   void reset();
+  // The delay line and the feedback filter at most floor, the detectors'
+  // powers at most its square.
+  bool is_quiet(float floor) const;
+  bool has_pending_changes() const { return params_changed_.load(std::memory_order_relaxed); }
 
   void mix_input(float* destination, const float* source, int n);
   void write(const float* source, int n);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const double kPi = 3.14159265358979323846;
 }
@@ -31,11 +33,13 @@ void FirstOrderSection::set_high_pass() {
 }
 
 void FirstOrderSection::process(const float* in, float* out, int count) {
+  // Locals, or the compiler reloads them after every store through out.
+  const float b0 = b0_, b1 = b1_, a1 = a1_;
   float x1 = x1_;
   float y1 = y1_;
   for (int i = 0; i < count; ++i) {
     const float x = in[i];
-    const float y = b0_ * x + b1_ * x1 - a1_ * y1;
+    const float y = b0 * x + b1 * x1 - a1 * y1;
     x1 = x;
     y1 = y;
     out[i] = y;
@@ -43,6 +47,8 @@ void FirstOrderSection::process(const float* in, float* out, int count) {
   x1_ = x1;
   y1_ = y1;
 }
+
+bool FirstOrderSection::is_quiet(float floor) const { return SilenceWatch::are_below({x1_, y1_}, floor); }
 
 void FirstOrderSection::reset() {
   x1_ = 0.0f;

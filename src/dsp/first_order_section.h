@@ -20,6 +20,7 @@ class FirstOrderSection {
   // In place allowed.
   void process(const float* in, float* out, int count);
   void reset();
+  bool is_quiet(float floor) const;
 
   float b0() const { return b0_; }
   float b1() const { return b1_; }

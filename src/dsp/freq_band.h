@@ -16,6 +16,8 @@ class NormalizedParamInterface;
 // optional four-times up-sampling, a distortion curve and the output gain.
 class FreqBand : public plugcore::NotifiedInterface {
  public:
+  static constexpr float kSteepestCurve = 4.0f;  // no curve's slope exceeds it
+
   FreqBand();
   ~FreqBand() override = default;
 
@@ -30,8 +32,24 @@ class FreqBand : public plugcore::NotifiedInterface {
   void prepare();
   // Processes n samples in place; with oversampling the buffer then holds 4n.
   void process(float* buffer, int n, bool metering);
+  // process in two halves, for a caller that runs the dynamics stage of
+  // several bands side by side (band_lanes.h): first the settings and the
+  // follower's envelope for that, then the rest of process.
+  struct DynamicsSettings {
+    float drive, attack_coef, release_coef, threshold, threshold_log, slope;
+  };
+  bool has_plain_follower() const { return follower_.has_no_hold(); }
+  DynamicsSettings get_dynamics_settings() const;
+  void set_envelope(float envelope) { follower_.set_envelope(envelope); }
+  void process_after_dynamics(float* buffer, int n, bool metering);
   void set_master_volume(float v);
   void set_oversampling(bool on);
+
+  // The gain from the band's input to the output for small signals (a bound).
+  float get_small_signal_gain() const;
+  // What the band's states can still change in the output is below output_floor.
+  bool is_quiet(float output_floor) const;
+  bool has_pending_changes() const { return params_changed_.load(std::memory_order_relaxed); }
 
   float get_level() const { return level_.load(std::memory_order_relaxed); }
   bool is_soloed() const { return soloed_.load(std::memory_order_relaxed); }
@@ -48,6 +66,9 @@ class FreqBand : public plugcore::NotifiedInterface {
  private:
   void recompute();
   void apply_rate_settings();
+  void run_dynamics(float* buffer, int n);
+  void run_dynamics_with_hold(float* buffer, int n);
+  void upsample(float* buffer, int n);
 
   float sample_rate_ = 44100.0f;
   std::atomic<bool> params_changed_{false};

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const long double kPiL = 3.141592653589793238462643383279502884L;
 }
@@ -62,24 +64,57 @@ void HalfBandDecimator::set_coefs(const std::vector<double>& coefs) {
   for (int i = 0; i < count_; ++i) coefs_[i] = float(coefs[i]);
 }
 
-void HalfBandDecimator::process(const float* in, float* out, int m) {
+namespace {
+
+// The two allpass chains with n coefficients, states in locals while the loop
+// runs: c0, c2, ... on the odd input samples, c1, c3, ... on the even ones.
+template <int N>
+void run_chains(const float* coefs, float* x_prev, float* y_prev, const float* in, float* out, int m) {
+  float c[N > 0 ? N : 1], xp[N > 0 ? N : 1], yp[N > 0 ? N : 1];
+  for (int k = 0; k < N; ++k) {
+    c[k] = coefs[k];
+    xp[k] = x_prev[k];
+    yp[k] = y_prev[k];
+  }
   for (int i = 0; i < m; ++i) {
     float a = in[2 * i + 1];
     float b = in[2 * i];
-    for (int c = 0; c < count_; c += 2) {
-      const float y = coefs_[c] * (a - y_prev_[c]) + x_prev_[c];
-      x_prev_[c] = a;
-      y_prev_[c] = y;
+    for (int k = 0; k < N; k += 2) {
+      const float y = c[k] * (a - yp[k]) + xp[k];
+      xp[k] = a;
+      yp[k] = y;
       a = y;
     }
-    for (int c = 1; c < count_; c += 2) {
-      const float y = coefs_[c] * (b - y_prev_[c]) + x_prev_[c];
-      x_prev_[c] = b;
-      y_prev_[c] = y;
+    for (int k = 1; k < N; k += 2) {
+      const float y = c[k] * (b - yp[k]) + xp[k];
+      xp[k] = b;
+      yp[k] = y;
       b = y;
     }
     out[i] = 0.5f * (a + b);
   }
+  for (int k = 0; k < N; ++k) {
+    x_prev[k] = xp[k];
+    y_prev[k] = yp[k];
+  }
+}
+
+using ChainRunner = void (*)(const float*, float*, float*, const float*, float*, int);
+const ChainRunner kRunners[HalfBandDecimator::kMaxCoefs + 1] = {
+    run_chains<0>, run_chains<1>, run_chains<2>, run_chains<3>, run_chains<4>,
+    run_chains<5>, run_chains<6>, run_chains<7>, run_chains<8>};
+
+}  // namespace
+
+void HalfBandDecimator::process(const float* in, float* out, int m) {
+  kRunners[count_](coefs_, x_prev_, y_prev_, in, out, m);
+}
+
+bool HalfBandDecimator::is_quiet(float floor) const {
+  for (int i = 0; i < kMaxCoefs; ++i) {
+    if (!SilenceWatch::are_below({x_prev_[i], y_prev_[i]}, floor)) return false;
+  }
+  return true;
 }
 
 void HalfBandDecimator::reset() {

@@ -22,6 +22,7 @@ class HalfBandDecimator {
   // 2m input samples give m output samples; in == out allowed.
   void process(const float* in, float* out, int m);
   void reset();
+  bool is_quiet(float floor) const;
 
  private:
   int count_;

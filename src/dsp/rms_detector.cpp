@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/silence_watch.h"
+
 namespace {
 const double kPi = 3.14159265358979323846;
 }
@@ -32,6 +34,8 @@ float RmsDetector::process(const float* in, int count) {
   for (int i = 0; i < count; ++i) step_mean_square(in[i]);
   return std::sqrt(std::fabs(y_));
 }
+
+bool RmsDetector::is_quiet(float power_floor) const { return SilenceWatch::are_below({p_, y_}, power_floor); }
 
 void RmsDetector::reset() {
   p_ = 0.0f;

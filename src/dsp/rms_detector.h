@@ -19,6 +19,8 @@ class RmsDetector {
     return y_;
   }
   void reset();
+  // The state (a mean square) at most power_floor.
+  bool is_quiet(float power_floor) const;
 
   float get_b() const { return b_; }
   float get_a() const { return a_; }

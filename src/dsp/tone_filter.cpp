@@ -37,9 +37,26 @@ void ToneFilter::recompute(float tone_freq, float shape, float sample_rate) {
   }
 }
 
+// The four sections in one loop: each sample goes through all four in order,
+// which is what running them one after the other computes.
 void ToneFilter::process(float* buf, int n) {
   if (!active_) return;
-  for (int j = 0; j < kSectionCount; ++j) sections_[j].process(buf, buf, n);
+  const BiquadCoefs c0 = sections_[0].coefs(), c1 = sections_[1].coefs();
+  const BiquadCoefs c2 = sections_[2].coefs(), c3 = sections_[3].coefs();
+  BiquadState s0 = sections_[0].load_state(), s1 = sections_[1].load_state();
+  BiquadState s2 = sections_[2].load_state(), s3 = sections_[3].load_state();
+  for (int i = 0; i < n; ++i) buf[i] = s3.step(c3, s2.step(c2, s1.step(c1, s0.step(c0, buf[i]))));
+  sections_[0].store_state(s0, n);
+  sections_[1].store_state(s1, n);
+  sections_[2].store_state(s2, n);
+  sections_[3].store_state(s3, n);
+}
+
+bool ToneFilter::is_quiet(float floor) const {
+  for (int j = 0; j < kSectionCount; ++j) {
+    if (active_ && !sections_[j].is_quiet(floor)) return false;
+  }
+  return true;
 }
 
 void ToneFilter::reset() {

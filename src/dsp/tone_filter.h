@@ -17,6 +17,8 @@ class ToneFilter {
   // In place, only while active.
   void process(float* buf, int n);
   void reset();
+  // The sections that run are quiet.
+  bool is_quiet(float floor) const;
 
   const BiquadSection& section(int i) const { return sections_[i]; }
 

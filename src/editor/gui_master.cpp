@@ -71,13 +71,20 @@ GuiMaster::GuiMaster(BrakmorphGui& gui) : GuiPart(gui) {
 GuiMaster::~GuiMaster() = default;
 
 void GuiMaster::skin_knob(guikit::Knob& knob) {
-  std::vector<guikit::Picture> frames;
-  for (int i = 0; i < kSkinKnobFrameCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "kn_26_%02d", i);
-    frames.push_back(slot(name, kSkinKnobFrame));
+  // One strip of frames for every knob at the zoom: 97 pictures each would
+  // cost about 200 KiB an instance.
+  if (!knob_frames_ || knob_frames_zoom_ != zoom().percent()) {
+    auto frames = std::make_shared<std::vector<guikit::Picture>>();
+    frames->reserve(kSkinKnobFrameCount);
+    for (int i = 0; i < kSkinKnobFrameCount; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "kn_26_%02d", i);
+      frames->push_back(slot(name, kSkinKnobFrame));
+    }
+    knob_frames_ = std::move(frames);
+    knob_frames_zoom_ = zoom().percent();
   }
-  knob.set_frames(frames, 0.625, knob_turns_covered());
+  knob.set_frames(knob_frames_, 0.625, knob_turns_covered());
   knob.set_background(slot("kn_26_p", kSkinKnobBack));
   knob.set_active_picture(slot("kn_26_s", kSkinKnobActive));
 }

@@ -78,6 +78,8 @@ class GuiMaster : public GuiPart, public BandDisplayInterface {
   EditorTrees* trees_ = nullptr;
   guikit::FlipFlop stereo_boost_;
   guikit::FlipFlop oversampling_;
+  std::shared_ptr<const std::vector<guikit::Picture>> knob_frames_;  // shared by every knob
+  int knob_frames_zoom_ = 0;  // the zoom they were taken at
   std::array<guikit::Knob, kNbrMasterKnobs> master_knobs_;
   guikit::FlipFlop reserved_;  // bound, never placed
   std::array<guikit::IndicatorLamp, 3> lamps_;

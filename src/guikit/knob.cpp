@@ -14,7 +14,12 @@ constexpr double kSpinScale = 65536.0;
 }  // namespace
 
 void Knob::set_frames(const std::vector<Picture>& frames, double frame0_turns, double turns_covered) {
-  frames_ = frames;
+  set_frames(std::make_shared<const std::vector<Picture>>(frames), frame0_turns, turns_covered);
+}
+
+void Knob::set_frames(std::shared_ptr<const std::vector<Picture>> frames, double frame0_turns,
+                      double turns_covered) {
+  frames_ = frames ? std::move(frames) : std::make_shared<const std::vector<Picture>>();
   frame0_turns_ = frame0_turns;
   turns_covered_ = turns_covered;
 }
@@ -33,12 +38,12 @@ void Knob::set_pointers(const Picture& a, const Picture& b, Point b_offset, Poin
 double Knob::get_angle() const { return kTwoPi * (value_ * angle_span_ + angle_offset_); }
 
 int32_t Knob::get_frame(double* fraction) const {
-  if (frames_.empty() || turns_covered_ == 0.0) return frames_.empty() ? -1 : 0;
-  double count = static_cast<double>(frames_.size());
+  if (frames_->empty() || turns_covered_ == 0.0) return frames_->empty() ? -1 : 0;
+  double count = static_cast<double>(frames_->size());
   double x = (get_angle() / kTwoPi - frame0_turns_) / turns_covered_ + 0.5 / count;
   double scaled = (x - std::floor(x)) * count;
   auto frame = static_cast<int32_t>(std::floor(scaled));
-  if (frame >= static_cast<int32_t>(frames_.size())) frame = static_cast<int32_t>(frames_.size()) - 1;
+  if (frame >= static_cast<int32_t>(frames_->size())) frame = static_cast<int32_t>(frames_->size()) - 1;
   if (frame < 0) frame = 0;
   if (fraction) *fraction = scaled - frame;
   return frame;
@@ -46,7 +51,7 @@ int32_t Knob::get_frame(double* fraction) const {
 
 // The knob picture's rectangle, else the hit rectangle, in editor pixels.
 Rect Knob::zone_rect() const {
-  if (!frames_.empty() && frames_[0].is_present()) return frames_[0].get_rect(position_);
+  if (!frames_->empty() && (*frames_)[0].is_present()) return (*frames_)[0].get_rect(position_);
   return Rect{box_.left + position_.x, box_.top + position_.y, box_.right + position_.x, box_.bottom + position_.y};
 }
 
@@ -103,9 +108,9 @@ int32_t Knob::on_redraw(Redraw& msg) {
   double fraction = 0.0;
   int32_t frame = get_frame(&fraction);
   if (frame >= 0) {
-    const Picture& f = frames_[static_cast<size_t>(frame)];
+    const Picture& f = (*frames_)[static_cast<size_t>(frame)];
     if (rotate_frames_) {
-      double turn = kTwoPi * (fraction - 0.5) * turns_covered_ / static_cast<double>(frames_.size());
+      double turn = kTwoPi * (fraction - 0.5) * turns_covered_ / static_cast<double>(frames_->size());
       f.draw_rotated(msg, static_cast<float>(px), static_cast<float>(py), static_cast<float>(turn), opacity_);
     } else {
       draw_layer(msg, f, px, py);

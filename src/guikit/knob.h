@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "guikit/pot_interface.h"
@@ -13,6 +14,9 @@ class Knob : public PotInterface {
   enum KnobFlags : uint32_t { kFlagPointerA = 1, kFlagDragging = 8, kFlagPointerB = 16, kFlagOverlay = 32 };
 
   void set_frames(const std::vector<Picture>& frames, double frame0_turns = 0.0, double turns_covered = 1.0);
+  // The same strip for many knobs, held once.
+  void set_frames(std::shared_ptr<const std::vector<Picture>> frames, double frame0_turns = 0.0,
+                  double turns_covered = 1.0);
   void set_rotate_frames(bool on) { rotate_frames_ = on; }
   void set_angles(double offset_turns, double span_turns) {
     angle_offset_ = offset_turns;
@@ -35,7 +39,7 @@ class Knob : public PotInterface {
  private:
   Rect zone_rect() const;
 
-  std::vector<Picture> frames_;
+  std::shared_ptr<const std::vector<Picture>> frames_ = std::make_shared<const std::vector<Picture>>();
   double frame0_turns_ = 0.0;
   double turns_covered_ = 1.0;
   bool rotate_frames_ = false;

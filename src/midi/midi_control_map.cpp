@@ -27,10 +27,7 @@ int MidiControlMap::find(int32_t key) const {
   const int slot = slot_of(key);
   if (slot < 0) return -1;
   const int index = index_by_slot_[static_cast<size_t>(slot)].load(std::memory_order_relaxed);
-  if (index < 0 || key_by_index_[static_cast<size_t>(index)].load(std::memory_order_relaxed) != key) {
-    return -1;
-  }
-  return index;
+  return key_by_index_[static_cast<size_t>(index)].load(std::memory_order_relaxed) == key ? index : -1;
 }
 
 int32_t MidiControlMap::key_of(int index) const {
@@ -44,27 +41,23 @@ bool MidiControlMap::bind(int index, int32_t key) {
   if (slot < 0 || index < 0 || index >= kMaxIndex) return false;
   unbind(index);
   const int previous = index_by_slot_[static_cast<size_t>(slot)].load(std::memory_order_relaxed);
-  if (previous >= 0 && key_by_index_[static_cast<size_t>(previous)].load(std::memory_order_relaxed) == key) {
+  if (key_by_index_[static_cast<size_t>(previous)].load(std::memory_order_relaxed) == key) {
     key_by_index_[static_cast<size_t>(previous)].store(-1, std::memory_order_relaxed);
   }
-  index_by_slot_[static_cast<size_t>(slot)].store(static_cast<int16_t>(index), std::memory_order_relaxed);
+  index_by_slot_[static_cast<size_t>(slot)].store(static_cast<uint8_t>(index), std::memory_order_relaxed);
   key_by_index_[static_cast<size_t>(index)].store(key, std::memory_order_relaxed);
   return true;
 }
 
 void MidiControlMap::unbind(int index) {
   if (index < 0 || index >= kMaxIndex) return;
-  const int32_t old = key_by_index_[static_cast<size_t>(index)].exchange(-1, std::memory_order_relaxed);
-  const int slot = slot_of(old);
-  if (slot >= 0) {
-    int16_t expected = static_cast<int16_t>(index);
-    index_by_slot_[static_cast<size_t>(slot)].compare_exchange_strong(expected, -1, std::memory_order_relaxed);
-  }
+  // The old key's slot may keep pointing here: find checks the index's key.
+  key_by_index_[static_cast<size_t>(index)].store(-1, std::memory_order_relaxed);
 }
 
 void MidiControlMap::clear() {
   for (auto& key : key_by_index_) key.store(-1, std::memory_order_relaxed);
-  for (auto& index : index_by_slot_) index.store(-1, std::memory_order_relaxed);
+  for (auto& index : index_by_slot_) index.store(0, std::memory_order_relaxed);
 }
 
 std::vector<std::pair<int32_t, int>> MidiControlMap::list() const {

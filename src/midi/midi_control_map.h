@@ -13,10 +13,12 @@ namespace plugcore {
 // node-based container: key slot -> index, and index -> key. A binding exists
 // exactly when both directions agree, so a race between two writers can at
 // worst lose one binding, never tear or overrun an entry. Each index holds at
-// most one key.
+// most one key. The slot table only points at the index to check (one byte,
+// as indices are below 256; an unbound slot may point anywhere), which keeps
+// the 32896 slots at 32 KiB an instance.
 class MidiControlMap {
  public:
-  static constexpr int kMaxIndex = 256;  // indices at or above cannot be bound
+  static constexpr int kMaxIndex = 256;  // indices at or above cannot be bound (a slot holds one byte)
   static constexpr int kNbrSlots = 128 + 16384 + 16384;
 
   MidiControlMap();
@@ -41,7 +43,7 @@ class MidiControlMap {
   static int slot_of(int32_t key);
 
  private:
-  std::vector<std::atomic<int16_t>> index_by_slot_;
+  std::vector<std::atomic<uint8_t>> index_by_slot_;
   std::array<std::atomic<int32_t>, kMaxIndex> key_by_index_;
 };
 

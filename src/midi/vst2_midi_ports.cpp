@@ -9,11 +9,6 @@ namespace plugcore {
 
 Vst2MidiOut::Vst2MidiOut(const MidiSettings* settings) : HostMidiOut(settings) {
   static_assert(offsetof(EventList, events) == offsetof(VstEvents, events), "event list header layout");
-  for (auto& buffer : buffers_) {
-    for (int i = 0; i < kCapacity; ++i) {
-      buffer.list.events[static_cast<size_t>(i)] = reinterpret_cast<VstEvent*>(&buffer.midi[static_cast<size_t>(i)]);
-    }
-  }
 }
 
 void Vst2MidiOut::begin_block() {
@@ -28,6 +23,7 @@ void Vst2MidiOut::begin_block() {
     event.byteSize = sizeof(VstMidiEvent);
     event.deltaFrames = 0;
     for (int b = 0; b < 4; ++b) event.midiData[b] = static_cast<char>((packet >> (8 * b)) & 0xFF);
+    buffer.list.events[static_cast<size_t>(count)] = reinterpret_cast<VstEvent*>(&event);
     ++count;
   }
   if (count == 0) return;

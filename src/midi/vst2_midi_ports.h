@@ -30,14 +30,16 @@ class Vst2MidiOut : public HostMidiOut, public Vst2Component {
   void begin_block() override;
 
  private:
-  // The list header has room for every event of a full list.
+  // The list header has room for every event of a full list. The records and
+  // pointers are written only as events are queued (not at construction), so
+  // the 80 KiB of the two lists become resident only as far as MIDI goes out.
   struct EventList {
     int32_t numEvents = 0;
     intptr_t reserved = 0;
-    std::array<VstEvent*, kCapacity> events{};
+    std::array<VstEvent*, kCapacity> events;
   };
   struct Buffer {
-    std::array<VstMidiEvent, kCapacity> midi{};
+    std::array<VstMidiEvent, kCapacity> midi;
     EventList list;
   };
 

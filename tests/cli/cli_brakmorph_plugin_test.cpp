@@ -68,6 +68,54 @@ TEST_F(BrakmorphCli, UnknownNameSuggestsTheRealOne) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.wav")));
 }
 
+// The standard benchmark set, and the memory report; the timings themselves
+// are the report's business, not the test's. An instance stays within 256 KiB
+// at 48 kHz (a sanitizer's own memory would swamp the figure).
+TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
+  // The suite loads the LSP plug-ins when installed; their own leaks are not ours.
+  const RunResult suite = run_cli({"bench", "--suite", "--seconds", "0.05", "--runs", "1", "--plugin",
+                                   BRAKMORPH_TEST_PLUGIN},
+                                  dir.path(), {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  ASSERT_EQ(suite.status, 0) << suite.err;
+  const std::vector<std::string> lines = lines_of(suite.out);
+  auto line_with = [&](const std::string& start) {
+    for (const std::string& line : lines) {
+      if (line.rfind(start, 0) == 0) return line;
+    }
+    return std::string();
+  };
+  for (const char* row : {"one band  ", "four bands  ", "heaviest  ", "silence  "}) {
+    EXPECT_NE(line_with(row).find(" 512 "), std::string::npos) << row << "\n" << suite.out;
+  }
+  EXPECT_NE(line_with("heaviest, block 64").find(" 64 "), std::string::npos) << suite.out;
+  const bool lsp = line_with("not installed").empty();
+  EXPECT_EQ(!line_with("LSP MB Compressor").empty(), lsp) << suite.out;
+  for (const char* ratio : {"  speed, block 64 / block 512", "  cost, silence / one band"}) {
+    const std::string line = line_with(ratio);
+    ASSERT_FALSE(line.empty()) << ratio << "\n" << suite.out;
+    EXPECT_GT(std::stod(line.substr(line.find_last_of(' '))), 0.0) << line;
+  }
+
+  const RunResult memory = run({"bench", "--memory"});
+  ASSERT_EQ(memory.status, 0) << memory.err;
+  for (const char* rate : {"   48000 Hz", "  192000 Hz"}) {
+    const std::string line = [&] {
+      for (const std::string& l : lines_of(memory.out)) {
+        if (l.rfind(rate, 0) == 0) return l;
+      }
+      return std::string();
+    }();
+    ASSERT_FALSE(line.empty()) << memory.out;
+    const double kib = std::stod(line.substr(std::string(rate).size()));
+    EXPECT_GT(kib, 0.0) << line;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    if (std::string(rate) == "   48000 Hz") {
+      EXPECT_LE(kib, 256.0) << line;
+    }
+#endif
+  }
+}
+
 TEST_F(BrakmorphCli, BankShowListsEightProgramsAndRejectsBadMagic) {
   std::vector<std::string> names;
   std::vector<std::vector<float>> values;

@@ -127,7 +127,8 @@ TEST(BenchCase, ParsesKeysAndKeepsDefaults) {
   defaults.block = 256;
   defaults.settings.program = 4;  // top-level settings do not leak into a case
   const auto parsed =
-      plugcore::parse_bench_case("os:program=3,set=Oversampling=On,norm=2=0.5,block=64", defaults);
+      plugcore::parse_bench_case("os:program=3,set=Oversampling=On,norm=2=0.5,block=64,input=silence", defaults);
+  EXPECT_TRUE(parsed.silent_input);
   EXPECT_EQ(parsed.name, "os");
   EXPECT_EQ(parsed.plugin_path, "/p.so");
   EXPECT_EQ(parsed.block, 64);
@@ -140,7 +141,9 @@ TEST(BenchCase, ParsesKeysAndKeepsDefaults) {
   const auto bare = plugcore::parse_bench_case("plain", defaults);
   EXPECT_EQ(bare.settings.program, -1);
   EXPECT_EQ(bare.block, 256);
+  EXPECT_FALSE(bare.silent_input);
   EXPECT_THROW(plugcore::parse_bench_case(":program=1", defaults), std::runtime_error);
+  EXPECT_THROW(plugcore::parse_bench_case("a:input=pink", defaults), std::runtime_error);
   EXPECT_THROW(plugcore::parse_bench_case("a:speed=9", defaults), std::runtime_error);
   EXPECT_THROW(plugcore::parse_bench_case("a:mode=sideways", defaults), std::runtime_error);
 }

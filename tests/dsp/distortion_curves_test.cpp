@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp/distortion_curves.h"
+#include "dsp/freq_band.h"
 #include "dsp/shaper_table.h"
 
 namespace {
@@ -202,4 +203,22 @@ TEST(DistortionCurves, SlewRate2LimitsBeforeTheCurveAndScalesAfter) {
   std::vector<float> down(3, -1.0f);
   apply_curve(kCurveSlewRate2, down.data(), 3, 1.0f, step, memory);
   EXPECT_NEAR(memory, 1.0f - 3 * step, 1e-6);
+}
+
+// The silence rule bounds what a band can still put out with the steepest
+// slope of any curve; every curve must stay within it.
+TEST(DistortionCurves, NoCurveIsSteeperThanTheBandsBound) {
+  const double step = 1.0 / 1024;
+  for (int curve = 0; curve < kCurveCount; ++curve) {
+    if (curve == kCurveSlewRate1 || curve == kCurveSlewRate2) continue;  // curve 0 with a limiter
+    double steepest = 0.0;
+    for (double x = -40.0; x < 40.0; x += step) {
+      float y[2] = {float(x), float(x + step)};
+      float memory = 0.0f;
+      apply_curve(curve, y, 2, 1.0f, 1.0f, memory);
+      steepest = std::max(steepest, std::fabs(double(y[1]) - y[0]) / step);
+    }
+    EXPECT_LE(steepest, FreqBand::kSteepestCurve) << curve;
+    EXPECT_GT(steepest, 0.4) << curve;  // the probe sees the curve
+  }
 }

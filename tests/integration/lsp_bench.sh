@@ -95,5 +95,21 @@ else
   fail "brakmorph bench --compare $peer failed"
 fi
 
+# The standard set names each LSP plug-in installed beside the peer.
+if output=$(run "$cli" bench --suite --seconds 0.05 --runs 1); then
+  echo "$output"
+  for entry in "mb-compressor-stereo.so|LSP MB Compressor" "crossover-stereo.so|LSP Crossover x4" \
+               "limiter-stereo.so|LSP Limiter Full x4"; do
+    file=${entry%%|*} name=${entry#*|}
+    if [ -f "$(dirname "$peer")/$file" ]; then
+      grep -q "^$name " <<< "$output" || fail "bench --suite has no row for $name"
+    fi
+  done
+  grep -q "^  speed, heaviest / LSP MB Compressor " <<< "$output" || fail "bench --suite prints no ratio to the LSP compressor"
+else
+  echo "$output"
+  fail "brakmorph bench --suite failed"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "brakmorph drives $name"
