@@ -1,5 +1,8 @@
 #include "editor/skin_pictures.h"
 
+#include <mutex>
+
+#include "config/system_lock.h"
 #include "guikit/font_factory.h"
 #include "guikit/pic_data_factory.h"
 
@@ -17,20 +20,40 @@ int zoom_slot(int32_t percent) {
 }  // namespace
 
 bool SkinPictures::load_all() {
-  bool complete = true;
+  skin_ = shared_skin();
+  loaded_ = skin_->complete;
+  return loaded_;
+}
+
+std::shared_ptr<const SkinPictures::Skin> SkinPictures::shared_skin() {
+  // Hosts may make instances on several threads at once.
+  static sys::Lock mutex;
+  static std::weak_ptr<const Skin> shared;
+  std::lock_guard<sys::Lock> lock(mutex);
+  std::shared_ptr<const Skin> skin = shared.lock();
+  if (skin == nullptr) {
+    skin = read_skin();
+    shared = skin;
+  }
+  return skin;
+}
+
+std::shared_ptr<const SkinPictures::Skin> SkinPictures::read_skin() {
+  auto skin = std::make_shared<Skin>();
+  skin->complete = true;
   for (const SkinResource& resource : kSkinResources) {
     const int slot = zoom_slot(resource.zoom);
     if (slot < 0) {
-      complete = false;
+      skin->complete = false;
       continue;
     }
-    Set& set = sets_[static_cast<size_t>(slot)];
+    Set& set = skin->sets[static_cast<size_t>(slot)];
     const std::string name = resource.name;
     if (resource.kind == kFontKind) {
       if (set.fonts.count(name) == 0) {
         std::unique_ptr<guikit::FontInterface> font = guikit::FontFactory::instance().create_font(resource.resource);
         if (font == nullptr) {
-          complete = false;
+          skin->complete = false;
           continue;
         }
         set.fonts[name] = std::move(font);
@@ -39,14 +62,13 @@ bool SkinPictures::load_all() {
       std::unique_ptr<guikit::PicDataInterface> pic =
           guikit::PicDataFactory::instance().create_picture(resource.resource);
       if (pic == nullptr) {
-        complete = false;
+        skin->complete = false;
         continue;
       }
       set.pictures[name] = std::move(pic);
     }
   }
-  loaded_ = complete;
-  return complete;
+  return skin;
 }
 
 bool SkinPictures::set_zoom(const guikit::Zoom& zoom) {
@@ -58,13 +80,17 @@ bool SkinPictures::set_zoom(const guikit::Zoom& zoom) {
 }
 
 guikit::PicDataInterface* SkinPictures::get(const std::string& name) const {
-  auto it = current().pictures.find(name);
-  return it == current().pictures.end() ? nullptr : it->second.get();
+  const Set* set = current();
+  if (set == nullptr) return nullptr;
+  auto it = set->pictures.find(name);
+  return it == set->pictures.end() ? nullptr : it->second.get();
 }
 
 const guikit::FontInterface* SkinPictures::get_font(const std::string& name) const {
-  auto it = current().fonts.find(name);
-  return it == current().fonts.end() ? nullptr : it->second.get();
+  const Set* set = current();
+  if (set == nullptr) return nullptr;
+  auto it = set->fonts.find(name);
+  return it == set->fonts.end() ? nullptr : it->second.get();
 }
 
 const SkinPictureGeometry& SkinPictures::geometry(const SkinPictureGeometry* family) const {

@@ -11,14 +11,20 @@
 #include "guikit/zoom.h"
 #include "skin/skin_anchors.h"
 
-// The editor's pictures and fonts by lower-case resource name, read once from the
+// The editor's pictures and fonts by lower-case resource name, read from the
 // module's "APIC" resources at every zoom and shared by every builder; the
 // builders see the set of the current zoom. The table order of the skin's
 // resource list is kept, so neighbouring pictures can be found by index.
+//
+// The decoded pictures never change once read, so every instance of the module
+// shares one copy: the first load_all reads them (on the thread that makes the
+// instance, never the audio thread), later ones take the same copy, and it goes
+// when the last SkinPictures holding it does.
 class SkinPictures {
  public:
-  // Reads every picture and font of the skin's resource list, at every zoom;
-  // false when one is missing or unreadable (what was read stays).
+  // Takes the module's pictures and fonts of the skin's resource list, at
+  // every zoom, reading them when no instance holds them; false when one is
+  // missing or unreadable (what was read stays).
   bool load_all();
   bool is_loaded() const { return loaded_; }
 
@@ -50,9 +56,17 @@ class SkinPictures {
     std::map<std::string, std::unique_ptr<guikit::PicDataInterface>> pictures;
     std::map<std::string, std::unique_ptr<guikit::FontInterface>> fonts;
   };
-  const Set& current() const { return sets_[static_cast<size_t>(zoom_index_)]; }
+  struct Skin {
+    std::array<Set, kSkinZoomCount> sets;
+    bool complete = false;
+  };
+  // Every instance's copy: the one some instance still holds, else a new one.
+  static std::shared_ptr<const Skin> shared_skin();
+  static std::shared_ptr<const Skin> read_skin();
+  // null before load_all.
+  const Set* current() const { return skin_ ? &skin_->sets[static_cast<size_t>(zoom_index_)] : nullptr; }
 
-  std::array<Set, kSkinZoomCount> sets_;
+  std::shared_ptr<const Skin> skin_;
   guikit::Zoom zoom_;
   int zoom_index_ = 0;
   bool loaded_ = false;

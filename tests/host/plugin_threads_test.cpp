@@ -1,13 +1,16 @@
 // The host bank and the program names under their three writers at once:
 // the audio thread (system MIDI writes between blocks), the editor (preset
-// cross-fade steps) and the host (chunks, program changes and names). Run
-// under ThreadSanitizer (make test-tsan), any unguarded access is reported.
+// cross-fade steps) and the host (chunks, program changes and names); and
+// instances made on several threads at once. Run under ThreadSanitizer
+// (make test-tsan), any unguarded access is reported.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editor/brakmorph_gui.h"
 #include "host/dsp_interface.h"
 #include "host/instance_factory.h"
 #include "host/vst2_plugin.h"
@@ -25,7 +28,43 @@ std::vector<uint8_t> chunk_of(AEffect* effect, bool program) {
   return size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
+SkinPictures& pictures_of(AEffect* effect) {
+  auto& plugin = *dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
+  return dynamic_cast<BrakmorphGui&>(*plugin.use_dsp()->get_gui()).use_pictures();
+}
+
 }  // namespace
+
+// Some hosts make instances on several threads. The decoded skin is one copy
+// for them all, read once and kept while any instance holds it.
+TEST(PluginThreads, InstancesMadeOnSeveralThreadsShareOneSkin) {
+  MockHost host;
+  AEffect* first = plugcore::create_instance(&MockHost::callback);
+  ASSERT_NE(first, nullptr);
+  const guikit::PicDataInterface* knob = pictures_of(first).get("kn_26_p");
+  ASSERT_NE(knob, nullptr);
+  const int width = knob->get_width();
+  std::atomic<int> own_copies{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 10; ++round) {
+        AEffect* effect = plugcore::create_instance(&MockHost::callback);
+        if (pictures_of(effect).get("kn_26_p") != knob) ++own_copies;
+        close_instance(effect);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(own_copies.load(), 0);
+  EXPECT_EQ(knob->get_width(), width);  // still the first instance's, after the others went
+  close_instance(first);
+  // With no instance left the copy went; the next one reads the skin again.
+  AEffect* later = plugcore::create_instance(&MockHost::callback);
+  EXPECT_TRUE(pictures_of(later).is_loaded());
+  EXPECT_NE(pictures_of(later).get("kn_26_p"), nullptr);
+  close_instance(later);
+}
 
 TEST(PluginThreads, AudioEditorAndHostWriteTheBankAtOnce) {
   MockHost host;
