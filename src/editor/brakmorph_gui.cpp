@@ -63,8 +63,9 @@ void BrakmorphGui::build() {
 }
 
 // Every bound control shows marker 0 (none), 1 or 2 beside it.
-std::vector<guikit::Picture> BrakmorphGui::marker_slots() const {
-  return {guikit::Picture(), pictures_.slot("tl_01_0", kSkinMarker), pictures_.slot("tl_01_1", kSkinMarker)};
+std::shared_ptr<const std::vector<guikit::Picture>> BrakmorphGui::marker_slots() const {
+  return std::make_shared<const std::vector<guikit::Picture>>(std::vector<guikit::Picture>{
+      guikit::Picture(), pictures_.slot("tl_01_0", kSkinMarker), pictures_.slot("tl_01_1", kSkinMarker)});
 }
 
 void BrakmorphGui::bind(int index, guikit::ControlInterface& control, plugcore::ListenerBase& listener) {

@@ -104,7 +104,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
 
   void build();
   void refresh_all();
-  std::vector<guikit::Picture> marker_slots() const;
+  std::shared_ptr<const std::vector<guikit::Picture>> marker_slots() const;
   guikit::Size zoomed_size() const;
   // The stored zoom, or one proposed from the scale of the screen the parent
   // window (null: the screen) shows on, once per editor object.
@@ -124,7 +124,7 @@ class BrakmorphGui : public plugcore::GuiInterface,
   EditorTrees trees_;
   EditorOverlay overlay_;
   std::vector<MetaControl> meta_;
-  std::vector<guikit::Picture> markers_;
+  std::shared_ptr<const std::vector<guikit::Picture>> markers_;  // one list for every control
   GuiMaster master_;
   GuiPresets presets_;
   GuiWeb web_;

@@ -174,14 +174,18 @@ void ControlInterface::set_highlight(bool on) {
   on_highlight();
 }
 
+void ControlInterface::set_markers(const std::vector<Picture>& markers) {
+  set_markers(std::make_shared<const std::vector<Picture>>(markers));
+}
+
 void ControlInterface::set_marker(int32_t index) {
   marker_ = index;
   invalidate_self();
 }
 
 void ControlInterface::draw_marker(Redraw& msg) {
-  if (marker_ < 0 || static_cast<size_t>(marker_) >= markers_.size()) return;
-  markers_[static_cast<size_t>(marker_)].draw(msg, position_);
+  if (markers_ == nullptr || marker_ < 0 || static_cast<size_t>(marker_) >= markers_->size()) return;
+  (*markers_)[static_cast<size_t>(marker_)].draw(msg, position_);
 }
 
 }  // namespace guikit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "guikit/bounding_box_checker.h"
@@ -79,7 +80,9 @@ class ControlInterface : public BoundingBoxDefaultChecker, public MessageHandler
   bool is_placed() const { return placed_; }
   void set_repaint_on_change(bool on) { repaint_on_change_ = on; }
 
-  void set_markers(const std::vector<Picture>& markers) { markers_ = markers; }
+  void set_markers(const std::vector<Picture>& markers);
+  // One list for many controls: an editor's controls all show the same markers.
+  void set_markers(std::shared_ptr<const std::vector<Picture>> markers) { markers_ = std::move(markers); }
   void set_marker(int32_t index);
   int32_t get_marker() const { return marker_; }
 
@@ -107,7 +110,7 @@ class ControlInterface : public BoundingBoxDefaultChecker, public MessageHandler
   bool placed_ = false;
   bool repaint_on_change_ = true;
   bool busy_ = false;
-  std::vector<Picture> markers_;
+  std::shared_ptr<const std::vector<Picture>> markers_;  // null: none
   int32_t marker_ = -1;
 
  private:
