@@ -35,30 +35,30 @@ SkinPictures& pictures_of(AEffect* effect) {
 
 }  // namespace
 
-// Some hosts make instances on several threads. The decoded skin is one copy
-// for them all, read once and kept while any instance holds it.
-TEST(PluginThreads, InstancesMadeOnSeveralThreadsShareOneSkin) {
+// Some hosts make instances on several threads at once. The decoded skin is
+// one copy for them all, read once and kept while any instance holds it.
+TEST(PluginThreads, InstancesMadeOnSeveralThreadsAtOnceShareOneSkin) {
   MockHost host;
-  AEffect* first = plugcore::create_instance(&MockHost::callback);
-  ASSERT_NE(first, nullptr);
-  const guikit::PicDataInterface* knob = pictures_of(first).get("kn_26_p");
-  ASSERT_NE(knob, nullptr);
-  const int width = knob->get_width();
-  std::atomic<int> own_copies{0};
+  constexpr int kThreads = 4;
+  std::vector<AEffect*> effects(kThreads, nullptr);
+  std::atomic<int> ready{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&] {
-      for (int round = 0; round < 10; ++round) {
-        AEffect* effect = plugcore::create_instance(&MockHost::callback);
-        if (pictures_of(effect).get("kn_26_p") != knob) ++own_copies;
-        close_instance(effect);
-      }
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      effects[static_cast<size_t>(t)] = plugcore::create_instance(&MockHost::callback);
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(own_copies.load(), 0);
-  EXPECT_EQ(knob->get_width(), width);  // still the first instance's, after the others went
-  close_instance(first);
+  for (AEffect* effect : effects) ASSERT_NE(effect, nullptr);
+  const guikit::PicDataInterface* knob = pictures_of(effects[0]).get("kn_26_p");
+  ASSERT_NE(knob, nullptr);
+  for (AEffect* effect : effects) EXPECT_EQ(pictures_of(effect).get("kn_26_p"), knob);
+  const int width = knob->get_width();
+  for (int t = 0; t + 1 < kThreads; ++t) close_instance(effects[static_cast<size_t>(t)]);
+  EXPECT_EQ(knob->get_width(), width);  // the last instance's still
+  close_instance(effects.back());
   // With no instance left the copy went; the next one reads the skin again.
   AEffect* later = plugcore::create_instance(&MockHost::callback);
   EXPECT_TRUE(pictures_of(later).is_loaded());
