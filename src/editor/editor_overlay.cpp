@@ -23,6 +23,10 @@ Rect box_of(const guikit::ControlInterface& control) {
   return Rect{b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y};
 }
 
+// A split at its right end turns the bands above it off: it divides nothing,
+// so it carries no frequency (the band display says the band is off).
+bool split_at_end(double value) { return value >= 1.0 - 1e-9; }
+
 }  // namespace
 
 double EditorOverlay::Watcher::filter_user_value(double value, int32_t) {
@@ -222,7 +226,7 @@ void EditorOverlay::draw(guikit::Redraw& redraw) {
 
 Rect EditorOverlay::label_rect(int index, double value) const {
   auto* fader = dynamic_cast<guikit::Fader*>(gui_.get_bound_control(index));
-  if (fader == nullptr || font_ == nullptr) return Rect{};
+  if (fader == nullptr || font_ == nullptr || split_at_end(value)) return Rect{};
   TextPlate plate = label_;
   plate.set_text(plugcore::param_value_text(gui_.get_dsp()->use_param(index)), 0);
   return plate_beside(fader->cap_rect_at(value), plate.width(), label_.get_look().height, label_gap_, editor_);
@@ -319,7 +323,9 @@ int32_t EditorOverlay::send_up(guikit::MessageInterface& message) {
 }
 
 std::string EditorOverlay::get_label_text(int index) const {
-  if (!is_split(index) || index == shown_) return std::string();
+  if (!is_split(index) || index == shown_ || split_at_end(gui_.get_bound_control(index)->get_value())) {
+    return std::string();
+  }
   return plugcore::param_value_text(gui_.get_dsp()->use_param(index));
 }
 

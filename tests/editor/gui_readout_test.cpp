@@ -114,6 +114,13 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   hover(kSplit1);
   EXPECT_EQ(overlay().get_readout_rect().left, label.left) << "the readout takes the label's place";
   EXPECT_TRUE(overlay().get_label_rect(kSplit1).empty());
+
+  // A split at its right end divides nothing (the bands above it are off): no frequency beside it.
+  effect->setParameter(effect, kSplit1 + 2, 1.0f);
+  window->advance_ms(100);
+  EXPECT_EQ(overlay().get_label_text(kSplit1 + 2), "");
+  EXPECT_TRUE(overlay().get_label_rect(kSplit1 + 2).empty());
+  EXPECT_NE(overlay().get_label_text(kSplit1 + 1), "");
 }
 
 TEST_F(EditorGestures, TheReadoutGoesAboutASecondAfterThePointerLeaves) {
