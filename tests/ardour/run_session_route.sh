@@ -160,9 +160,17 @@ echo "--- the two exports (before and after reload) are identical"
 "$tool" compare "$first" "$second" 0
 echo "--- the take joined into the stereo input"
 "$tool" join "${takes[0]}" "${takes[1]}" "$work/input.wav"
+# In the host the settings were made long before the export; the plug-in's
+# first block after a change rounds differently from later ones, which some
+# takes (about one in sixty) amplify past the tolerance. So the reference
+# instance first plays a block of silence with its settings, as the host's
+# did, and that block is cut from its render.
+lead=1024
+"$tool" join "${takes[0]}" "${takes[1]}" "$work/input_lead.wav" $lead
 echo "--- brakmorph render of the take, program $program, parameter $param at $value"
-"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/reference.wav" \
-  --program $program --norm $param=$norm
+"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input_lead.wav" --out "$work/reference_lead.wav" \
+  --program $program --norm $param=$norm --block $lead
+"$tool" trim "$work/reference_lead.wav" "$work/reference.wav" $lead
 "$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/default.wav"
 echo "--- the export matches the render"
 "$tool" compare "$work/reference.wav" "$first" 1e-4 64
