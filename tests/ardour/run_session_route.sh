@@ -12,10 +12,8 @@
 # With --lv2 the host runs the LV2 bundle instead, with the program as the
 # bundle's preset and the parameter set through its control port in natural
 # units; the reference is still the VST 2 plug-in's render.
-# The runner sees the host's shared data through a private folder whose
-# export formats are only the one this test brings: with the host's own
-# format files loaded, about one run in four ends in a heap corruption inside
-# the host's export format list (with any plug-in).
+# On a processor with AVX-512 the runner is kept to its AVX, FMA and SSE
+# buffer routines (see host_fpu_flags below).
 #
 #   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool wav_tool --work DIR [--lv2 Brakmorph.lv2]
 #
@@ -92,11 +90,31 @@ cat > "$work/config/ardour7/config" <<EOF
 </Ardour>
 EOF
 cp "$here/float_wav.format" "$here/float_wav.preset" "$work/config/ardour7/export/"
-mkdir -p "$work/data/export"
-for entry in "$host_data"/*; do
-  [ "$(basename "$entry")" = export ] || ln -s "$entry" "$work/data/"
-done
 host_libs=$(dirname "$runner")
+# The host (7.3) mixes, copies and scales buffers with AVX-512 routines where
+# the processor has them, and those write up to 28 bytes past the end of the
+# destination when it and the source differ in alignment: a probe of the
+# host's library over every 4-byte alignment finds 318 of 2048 cases for each
+# of its AVX-512 mix and copy routines, none for its AVX, FMA, SSE or plain
+# ones. The export mixes a port into a 1024-sample array of its own, so heap
+# blocks next to it (its channels, its format list) are overwritten with
+# samples, and a run dies at random in free() ("free(): invalid size",
+# "double free or corruption") when the export is torn down. That happens
+# with the host's own LV2 compressor on the track in place of this plug-in
+# (and with the VST 2 plug-in once the host's export formats are loaded),
+# and in no run with AVX-512 left out. The host's override of the processor
+# features it detects (ARDOUR_FPU_FLAGS) leaves out that one set.
+host_fpu_flags() {
+  [ "$(uname -m)" = x86_64 ] && grep -qw avx512f /proc/cpuinfo || return 0
+  local flags=$(( 0x1 | 0x2 | 0x4 | 0x8 ))  # flush-to-zero, denormals-are-zero, SSE, SSE2
+  if grep -qw avx /proc/cpuinfo; then flags=$(( flags | 0x10 )); fi
+  if grep -qw fma /proc/cpuinfo; then flags=$(( flags | 0x40 )); fi
+  echo $flags
+}
+fpu_flags=$(host_fpu_flags)
+if [ -n "$fpu_flags" ]; then
+  export ARDOUR_FPU_FLAGS=$fpu_flags
+fi
 
 echo "\$ ardour-vst-scanner -f $work/vst/Brakmorph.so"
 LD_LIBRARY_PATH="$(dirname "$scanner")" timeout 120 "$scanner" -f "$work/vst/Brakmorph.so" \
@@ -109,7 +127,7 @@ run_route() {
   ROUTE_MODE=$mode ROUTE_SESSION_DIR="$work/session" ROUTE_SESSION_NAME=route \
   ROUTE_EXPORT_DIR="$export_dir" ROUTE_EXPORT_PRESET=$export_preset ROUTE_PLUGIN_ID=$plugin_id \
   ROUTE_PLUGIN_TYPE=$plugin_type ROUTE_PRESET_URI="$preset_uri" ROUTE_PROGRAM=$program ROUTE_PARAM_INDEX=$param ROUTE_PARAM_VALUE=$value ROUTE_RECORD_SECONDS=1.2 \
-  LD_LIBRARY_PATH="$host_libs" ARDOUR_DATA_PATH="$work/data" ARDOUR_CONFIG_PATH=/etc/ardour7 \
+  LD_LIBRARY_PATH="$host_libs" ARDOUR_DATA_PATH="$host_data" ARDOUR_CONFIG_PATH=/etc/ardour7 \
   ARDOUR_DLL_PATH="$host_libs" VAMP_PATH="$host_libs/vamp" \
     timeout ${ROUTE_TIMEOUT:-120} "$runner" "$here/session_route.lua" > "$work/$mode.log" 2>&1 || status=$?
   grep -v "Ignored format" "$work/$mode.log" || true
@@ -142,9 +160,17 @@ echo "--- the two exports (before and after reload) are identical"
 "$tool" compare "$first" "$second" 0
 echo "--- the take joined into the stereo input"
 "$tool" join "${takes[0]}" "${takes[1]}" "$work/input.wav"
+# In the host the settings were made long before the export; the plug-in's
+# first block after a change rounds differently from later ones, which some
+# takes (about one in sixty) amplify past the tolerance. So the reference
+# instance first plays a block of silence with its settings, as the host's
+# did, and that block is cut from its render.
+lead=1024
+"$tool" join "${takes[0]}" "${takes[1]}" "$work/input_lead.wav" $lead
 echo "--- brakmorph render of the take, program $program, parameter $param at $value"
-"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/reference.wav" \
-  --program $program --norm $param=$norm
+"$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input_lead.wav" --out "$work/reference_lead.wav" \
+  --program $program --norm $param=$norm --block $lead
+"$tool" trim "$work/reference_lead.wav" "$work/reference.wav" $lead
 "$cli" render --plugin "$work/vst/Brakmorph.so" --in "$work/input.wav" --out "$work/default.wav"
 echo "--- the export matches the render"
 "$tool" compare "$work/reference.wav" "$first" 1e-4 64

@@ -2,10 +2,13 @@
 // records for a stereo track into one stereo file, and compares two sound
 // files with an optional search for a constant offset between them.
 //
-//   wav_tool join LEFT.wav RIGHT.wav OUT.wav
+//   wav_tool join LEFT.wav RIGHT.wav OUT.wav [LEAD]
+//   wav_tool trim IN.wav OUT.wav FRAMES
 //   wav_tool compare REFERENCE OTHER TOLERANCE [MAX_SHIFT]
 //   wav_tool differ FIRST SECOND MINIMUM
 //
+// join puts LEAD frames of silence (default 0) before the sound; trim drops
+// the first FRAMES frames.
 // compare tries every shift of OTHER against REFERENCE in -MAX_SHIFT..MAX_SHIFT
 // (default 0) and keeps the one with the smallest largest difference over the
 // overlap; it prints that shift and difference and exits 1 when the difference
@@ -74,7 +77,7 @@ bool write_float_wav(const std::string& path, const Sound& sound) {
   return put == sound.frames;
 }
 
-int join(const std::string& left_path, const std::string& right_path, const std::string& out_path) {
+int join(const std::string& left_path, const std::string& right_path, const std::string& out_path, long lead) {
   Sound left, right;
   if (!read_sound(left_path, left) || !read_sound(right_path, right)) return 1;
   if (left.channels != 1 || right.channels != 1 || left.frames != right.frames ||
@@ -85,15 +88,27 @@ int join(const std::string& left_path, const std::string& right_path, const std:
   Sound out;
   out.channels = 2;
   out.rate = left.rate;
-  out.frames = left.frames;
-  out.samples.resize(static_cast<size_t>(2 * out.frames));
-  for (long i = 0; i < out.frames; ++i) {
-    out.samples[2 * i] = left.samples[i];
-    out.samples[2 * i + 1] = right.samples[i];
+  out.frames = lead + left.frames;
+  out.samples.assign(static_cast<size_t>(2 * out.frames), 0.0f);
+  for (long i = 0; i < left.frames; ++i) {
+    out.samples[2 * (lead + i)] = left.samples[i];
+    out.samples[2 * (lead + i) + 1] = right.samples[i];
   }
   if (!write_float_wav(out_path, out)) return 1;
   std::printf("joined %ld frames at %d Hz\n", out.frames, out.rate);
   return 0;
+}
+
+int trim(const std::string& in_path, const std::string& out_path, long frames) {
+  Sound sound;
+  if (!read_sound(in_path, sound)) return 1;
+  if (frames > sound.frames) {
+    std::fprintf(stderr, "trim: %ld frames asked of %ld\n", frames, sound.frames);
+    return 1;
+  }
+  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + frames * sound.channels);
+  sound.frames -= frames;
+  return write_float_wav(out_path, sound) ? 0 : 1;
 }
 
 // Largest difference of OTHER shifted by `shift` frames against REFERENCE,
@@ -170,13 +185,16 @@ int differ(const std::string& first_path, const std::string& second_path, double
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "join" && argc == 5) return join(argv[2], argv[3], argv[4]);
+  if (command == "join" && (argc == 5 || argc == 6)) {
+    return join(argv[2], argv[3], argv[4], argc == 6 ? std::max(0L, std::atol(argv[5])) : 0);
+  }
+  if (command == "trim" && argc == 5) return trim(argv[2], argv[3], std::max(0L, std::atol(argv[4])));
   if (command == "compare" && (argc == 5 || argc == 6)) {
     return compare(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? std::atol(argv[5]) : 0);
   }
   if (command == "differ" && argc == 5) return differ(argv[2], argv[3], std::atof(argv[4]));
   std::fprintf(stderr,
-               "usage: wav_tool join LEFT RIGHT OUT | compare REFERENCE OTHER TOLERANCE [MAX_SHIFT]"
+               "usage: wav_tool join LEFT RIGHT OUT [LEAD] | trim IN OUT FRAMES | compare REFERENCE OTHER TOLERANCE [MAX_SHIFT]"
                " | differ FIRST SECOND MINIMUM\n");
   return 2;
 }
