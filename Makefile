@@ -9,16 +9,21 @@ ASAN := build/asan
 FUZZ := build/fuzz
 TSAN := build/tsan
 GEN := $(CURDIR)/$(LINUX)/gen
+CONFIGURE_LINUX = cmake -S . -B $(LINUX) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRAKMORPH_WINDOWS_BUILDS="$(CURDIR)/$(WIN32_DIR);$(CURDIR)/$(WIN64_DIR)"
 
-.PHONY: all setup linux win32 win64 windows asan tsan fuzz demo test test-unit test-asan test-tsan test-fuzz install clean
+.PHONY: all setup setup-build linux win32 win64 windows asan tsan fuzz demo test test-unit test-asan test-tsan test-fuzz install clean
 
 all: linux windows
 
 setup:
 	@if [ "$$(id -u)" -eq 0 ]; then bash scripts/setup-deps.sh; else sudo bash scripts/setup-deps.sh; fi
 
+# What the Linux build and the demo need, and nothing the tests alone need.
+setup-build:
+	@if [ "$$(id -u)" -eq 0 ]; then bash scripts/setup-deps.sh build; else sudo bash scripts/setup-deps.sh build; fi
+
 linux:
-	cmake -S . -B $(LINUX) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRAKMORPH_WINDOWS_BUILDS="$(CURDIR)/$(WIN32_DIR);$(CURDIR)/$(WIN64_DIR)"
+	$(CONFIGURE_LINUX)
 	cmake --build $(LINUX) -j$(JOBS)
 
 win32: linux
@@ -46,11 +51,14 @@ fuzz:
 	cmake -S fuzz -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 	cmake --build $(FUZZ) -j$(JOBS)
 
-demo: setup linux
+# The demo builds the plug-ins and the host, not the tests.
+demo: setup-build
+	$(CONFIGURE_LINUX)
+	cmake --build $(LINUX) -j$(JOBS) --target brakmorph Brakmorph lv2_bundle
 	$(LINUX)/bin/brakmorph demo --out-dir out/demo
 
 test-unit: linux windows
-	cd $(LINUX) && BRAKMORPH_REQUIRE_WINDOWS=1 ctest --output-on-failure -j$(JOBS)
+	cd $(LINUX) && BRAKMORPH_REQUIRE_WINDOWS=1 ctest --output-on-failure --no-tests=error -j$(JOBS)
 
 test-asan: asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -41,12 +41,15 @@ if(NOT BRAKMORPH_SANITIZE)
   set_target_properties(brakmorph PROPERTIES ENABLE_EXPORTS ON)
 endif()
 
-# The fake plug-in the host's tests run on.
-include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_plugin/CMakeLists.txt)
-# The plug-in with a plain X11 editor the editor commands' tests run on.
-include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_editor_plugin/CMakeLists.txt)
-# The faulty plug-in the validation battery's tests run on.
-include(${BRAKMORPH_CLI_ROOT}/tests/validate/fake_plugin/CMakeLists.txt)
+# (The ThreadSanitizer tree, built without the tests, runs validate on the faulty one.)
+if(BUILD_TESTING OR BRAKMORPH_SANITIZE STREQUAL "thread")
+  # The fake plug-in the host's tests run on.
+  include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_plugin/CMakeLists.txt)
+  # The plug-in with a plain X11 editor the editor commands' tests run on.
+  include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_editor_plugin/CMakeLists.txt)
+  # The faulty plug-in the validation battery's tests run on.
+  include(${BRAKMORPH_CLI_ROOT}/tests/validate/fake_plugin/CMakeLists.txt)
+endif()
 
 # Once every file of the tree is read: the test binary unit-tests the host
 # logic and runs the host on the fake plug-in (tests/cli/fake_plugin), whose

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian machine (run as root, or with sudo).
+# Installs what the build, the demo or the tests need on a Debian machine (run as root, or with sudo).
+#   setup-deps.sh build   the Linux build and the demo only
+#   setup-deps.sh         everything the tests need as well (compilers for Windows, Wine, hosts)
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
-packages=(
-  cmake make g++ clang libclang-rt-14-dev
-  libgtest-dev libsndfile1-dev libasound2-dev pkg-config
-  libcairo2-dev libfreetype-dev libx11-dev libpng-dev libimagequant-dev fonts-dejavu-core
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 wine32:i386 xvfb xauth libx11-dev libxtst-dev libpng-dev x11-utils
-  ardour lsp-plugins-vst
-  lv2-dev lilv-utils lv2file jalv sordi jackd2
+build_packages=(
+  cmake make g++ pkg-config
+  libsndfile1-dev libasound2-dev libx11-dev libxtst-dev libpng-dev
+  libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core lv2-dev
 )
+test_packages=(
+  libgtest-dev clang libclang-rt-14-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  wine wine64 wine32:i386 xvfb xauth x11-utils
+  ardour lsp-plugins-vst
+  lilv-utils lv2file jalv sordi jackd2
+)
+
+packages=("${build_packages[@]}")
+[ "${1:-all}" = build ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +29,8 @@ done
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# Wine's 32-bit half comes from the i386 architecture.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq
