@@ -41,8 +41,8 @@ const std::vector<Case>& cases() {
       {"3 bands, curves 8-10, shelf", 44100, -1,
        {{kOversampling, 1}, {kUpper1, 1000}, {kUpper2, 500}, {kToneShape, 0.3}, {kToneFreq, 3000}},
        {{0.4, 0.5, 3.0, 8}, {0.9, 0.8, 4.0, 9}, {0.0, 0.3, 6.0, 10}}},
-      {"2 bands, slew curves, feedback", 96000, -1,
-       {{kUpper1, 700}, {kFdbkAmnt, 0.5}, {kFdbkFreq, 220}},
+      {"2 bands, slew curves, feedback, oversampled", 96000, -1,
+       {{kOversampling, 1}, {kUpper1, 700}, {kFdbkAmnt, 0.5}, {kFdbkFreq, 220}},
        {{0.6, 0.4, 2.0, 11}, {0.3, 0.6, 5.0, 12}}},
       {"hardclip, feedback, resonant tone, boost", 44100, -1,
        {{kOversampling, 1}, {kFdbkAmnt, 0.8}, {kFdbkFreq, 1000}, {kToneShape, 0.9}, {kToneFreq, 3000},
@@ -127,7 +127,7 @@ TEST(ReferenceChain, EngineFollowsTheReferenceOverTheGrid) {
     // costs about -144 dB, and the filters' noise gains (the DC blocker's pole
     // near 1, the resonant tone sections, the feedback loop) raise the sum to
     // about -87 dB at worst over this grid. The bounds leave 17 dB for other
-    // compilers and builds; every fault tried so far lands above -45 dB.
+    // compilers and builds; curve knots taken 1/2048 off already fail them.
     const std::string what = std::string(c.name) + ", program " + std::to_string(c.program);
     EXPECT_GT(power / left.size(), 1e-4) << what;  // the case makes sound
     EXPECT_LT(10 * std::log10(error / power), -70.0) << what << ", worst sample off by " << worst;
