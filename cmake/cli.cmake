@@ -33,11 +33,10 @@ add_executable(brakmorph ${BRAKMORPH_CLI_ROOT}/cli/cli_main.cpp)
 target_link_libraries(brakmorph PRIVATE brakmorph_cli)
 set_target_properties(brakmorph PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # validate counts the allocations and locks of a plug-in's audio entries with
-# the real-time tests' interposer, exported so a dlopen'ed module binds to it.
+# the interposer (also the real-time tests'), exported so a dlopen'ed module binds to it.
 # A sanitizer runtime replaces the same functions, so sanitized trees go without.
 if(NOT BRAKMORPH_SANITIZE)
-  target_sources(brakmorph PRIVATE ${BRAKMORPH_CLI_ROOT}/tests/realtime/call_counter.cpp)
-  target_include_directories(brakmorph PRIVATE ${BRAKMORPH_CLI_ROOT}/tests)
+  target_sources(brakmorph PRIVATE ${BRAKMORPH_CLI_ROOT}/cli/validate/linux/interposer/call_counter.cpp)
   set_target_properties(brakmorph PROPERTIES ENABLE_EXPORTS ON)
 endif()
 

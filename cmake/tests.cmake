@@ -28,9 +28,11 @@ gtest_discover_tests(brakmorph_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit
 # replaces the same functions, so sanitized trees leave it out.
 if(NOT BRAKMORPH_SANITIZE)
   file(GLOB REALTIME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/realtime/*.cpp)
-  add_executable(realtime_tests ${REALTIME_TEST_SOURCES})
+  add_executable(realtime_tests ${REALTIME_TEST_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/cli/validate/linux/interposer/call_counter.cpp)
   target_include_directories(realtime_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(realtime_tests PRIVATE GTest::gtest GTest::gtest_main pthread ${CMAKE_DL_LIBS})
+  # The plug-in is hosted as validate hosts it (cli/validate/plugin_driver.h).
+  target_link_libraries(realtime_tests PRIVATE brakmorph_cli GTest::gtest GTest::gtest_main pthread ${CMAKE_DL_LIBS})
   target_compile_definitions(realtime_tests PRIVATE BRAKMORPH_TEST_PLUGIN="$<TARGET_FILE:Brakmorph>")
   # Export the replacements so a dlopen'ed module binds to them.
   set_target_properties(realtime_tests PROPERTIES ENABLE_EXPORTS ON)

@@ -5,7 +5,7 @@
 #include <dlfcn.h>
 
 #include "cli/validate/call_probe.h"
-#include "tests/realtime/call_counter.h"
+#include "cli/validate/linux/interposer/call_counter.h"
 
 namespace sys {
 namespace {

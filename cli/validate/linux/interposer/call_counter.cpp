@@ -4,7 +4,7 @@
 // so its calls land here too, including those of the C++ runtime it carries
 // statically linked. Each replacement counts when its thread is armed and then
 // forwards to the C library.
-#include "realtime/call_counter.h"
+#include "cli/validate/linux/interposer/call_counter.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
