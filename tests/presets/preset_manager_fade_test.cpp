@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presets/factory_programs.h"
 #include "presets/preset_manager_fixture.h"
 
 namespace {
@@ -42,6 +43,24 @@ void jump_to(PresetRig& rig, int program) {
   rig.set_fade_seconds(0.0);
   rig.press(program);
   rig.settle();
+}
+
+TEST(PresetFade, EveryProgramLoadedWithACrossFadeLandsEveryParameterOnIt) {
+  PresetRig rig;
+  rig.set_fade_seconds(0.3);
+  for (int p = 0; p < preset_test::kPrograms; ++p) {
+    // The editor bank holds the factory programs; every parameter starts away from p's value.
+    const std::vector<float> target = bank_values(rig, p);
+    for (int i = 0; i < kParams; ++i) {
+      ASSERT_EQ(target[i], plugcore::factory_program_value(p, i)) << "program " << p << ", parameter " << i;
+      rig.effect->setParameter(rig.effect, i, target[i] < 0.5f ? 1.0f : 0.0f);
+    }
+    rig.press(p);
+    rig.tick();
+    ASSERT_TRUE(rig.number(p).is_fading()) << "a cross-fade runs";
+    rig.settle();
+    for (int i = 0; i < kParams; ++i) EXPECT_EQ(rig.param(i), target[i]) << "program " << p << ", parameter " << i;
+  }
 }
 
 TEST(PresetFade, ZeroFadeAppliesTheTargetAtTheFirstTickAndStops) {
