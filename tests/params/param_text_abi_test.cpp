@@ -86,9 +86,10 @@ TEST(ParamTextAbi, EveryShownTextOfEveryProgramReadsBackToItsValue) {
             << where;
         EXPECT_EQ(instance.display(i), shown) << where;
       } else {
-        // Within the text's precision: the Character's "neutral" spans 0.004 either side.
+        // Within the text's precision: a Character's "neutral" spans 0.004 either
+        // side, a Dist Amnt's "    0" 0.1 dB (0.0017).
         const bool character = i >= 12 && (i - 12) % 7 == 0;
-        EXPECT_NEAR(instance.get(i), value, character ? 0.0045 : 0.001) << where;
+        EXPECT_NEAR(instance.get(i), value, character ? 0.0045 : 0.002) << where;
       }
     }
   }
