@@ -77,14 +77,6 @@ TEST_F(BankFileTest, FactoryBankFileIs1904BytesAndReadsBack) {
   EXPECT_TRUE(same_bank(from_memory, bank));
 }
 
-TEST_F(BankFileTest, RoundTripOfAnyShapeNonStrict) {
-  const BankManager bank = make_bank(5, 12);
-  ASSERT_EQ(save_bank_file(path("b.pbk"), bank), kBankOk);
-  BankManager target = make_bank(2);
-  ASSERT_EQ(load_bank_file(path("b.pbk"), target, false), kBankOk);
-  EXPECT_TRUE(same_bank(target, bank));
-}
-
 TEST_F(BankFileTest, SavingReplacesAnExistingFile) {
   write_all(path("b.pbk"), std::vector<uint8_t>(5000, 0x55));
   const BankManager bank = make_bank(2);

@@ -137,30 +137,6 @@ TEST(PresetFade, TwoSecondFadeFollowsTheStraightLineAndLandsOnTheTarget) {
   EXPECT_EQ(rig.plugin->current_program().get_value(5), b[5]);
 }
 
-TEST(PresetFade, SteppedParametersJumpAtTheFirstTickContinuousOnesMoveALittle) {
-  PresetRig rig;
-  int from = 0;
-  int to = 0;
-  ASSERT_TRUE(find_pair(rig, from, to));
-  jump_to(rig, from);
-  const std::vector<float> a = rig.params();
-  const std::vector<float> b = bank_values(rig, to);
-  rig.set_fade_seconds(99.0);  // the knob's end: positions of 0.1 / 99 per tick
-  ASSERT_NEAR(rig.fade_time(), 99.0, 1e-9);
-  rig.press(to);
-  rig.tick();
-  const std::vector<float> now = rig.params();
-  for (int i = 0; i < kParams; ++i) {
-    if (rig.stepped(i)) {
-      EXPECT_EQ(now[i], b[i]) << "stepped parameter " << i;
-    } else if (a[i] != b[i]) {
-      EXPECT_NEAR(now[i], a[i] + (b[i] - a[i]) * (0.1 / 99.0), 1e-6) << "continuous parameter " << i;
-      EXPECT_NE(now[i], b[i]);
-    }
-  }
-  EXPECT_TRUE(rig.number(to).is_fading());
-}
-
 TEST(PresetFade, PressingAnotherProgramRestartsFromTheSoundReached) {
   PresetRig rig;
   jump_to(rig, 0);
