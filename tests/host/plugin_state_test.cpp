@@ -29,33 +29,18 @@ TEST(PluginState, AProgramChangeLandsEveryParameterOnTheProgram) {
   EXPECT_TRUE(host.automations.empty()) << "a host program change is not reported back as automation";
 }
 
-// Host edits to the current program (0 as a fresh instance has it, and 5)
-// travel in both chunks to a new instance, which then plays the same.
-TEST(PluginState, EditsToTheCurrentProgramAreSavedAndARestoredChunkSounds) {
+// That such edits travel in the chunks and the restored instance plays the same
+// is the editor journeys' (EditorJourney.EditsMadeInTheEditorTravelInTheChunks...)
+// and the validation battery's (state.*_chunk).
+TEST(PluginState, AProgramLeftAndReturnedToKeepsItsEdits) {
   MockHost host;
-  const StereoSignal in = test_signal(6000, 44100.0);
   for (int program : {0, 5}) {
-    RealInstance saved(44100.0f, 512, program);
-    for (int i = 0; i < kInstanceParams; ++i) saved.set(i, static_cast<float>((7 * i + program) % 11) / 10.0f);
-    const std::vector<float> edited = saved.params();
-    // Left and come back to, the program keeps its edits.
-    saved.call(effSetProgram, 0, (program + 1) % kInstancePrograms);
-    saved.call(effSetProgram, 0, program);
-    ASSERT_EQ(saved.params(), edited) << "program " << program;
-    saved.call(effMainsChanged, 0, 0);
-    saved.call(effMainsChanged, 0, 1);
-    const StereoSignal expected = saved.render(in, 512);
-    for (bool program_chunk : {false, true}) {
-      RealInstance restored;
-      restored.call(effSetProgram, 0, program);  // hosts select the program, then give the chunk
-      ASSERT_EQ(restored.set_chunk(saved.chunk(program_chunk), program_chunk), 1);
-      EXPECT_EQ(restored.params(), edited) << "program " << program << (program_chunk ? ", program chunk" : "");
-      restored.call(effMainsChanged, 0, 0);
-      restored.call(effMainsChanged, 0, 1);
-      const StereoSignal got = restored.render(in, 512);
-      EXPECT_EQ(got.left, expected.left) << "program " << program << (program_chunk ? ", program chunk" : "");
-      EXPECT_EQ(got.right, expected.right);
-    }
+    RealInstance instance(44100.0f, 512, program);
+    for (int i = 0; i < kInstanceParams; ++i) instance.set(i, static_cast<float>((7 * i + program) % 11) / 10.0f);
+    const std::vector<float> edited = instance.params();
+    instance.call(effSetProgram, 0, (program + 1) % kInstancePrograms);
+    instance.call(effSetProgram, 0, program);
+    EXPECT_EQ(instance.params(), edited) << "program " << program;
   }
 }
 
