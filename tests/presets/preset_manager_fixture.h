@@ -1,7 +1,8 @@
 #pragma once
 
 // The preset manager on a real instance behind the mock host: the real
-// host-GUI adapter, a small editor object, and the preset controls in an off-screen window whose clock the test drives.
+// host-GUI adapter, a small editor object, and the preset controls in an
+// off-screen window whose clock the test drives.
 
 #include <gtest/gtest.h>
 
