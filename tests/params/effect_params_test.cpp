@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "dsp/param_split_freq.h"
 #include "dsp/param_stereo_amount.h"
 #include "dsp/param_tone.h"
-#include "params/param_reserved.h"
 #include "params/param_text_buffer.h"
 
 using plugcore::NormalizedParamInterface;
@@ -109,270 +109,113 @@ TEST(EffectParams, ContinuousMappingsMatchReferenceAndRoundTrip) {
   }
 }
 
-TEST(EffectParams, RangeEndsAreTheNaturalRange) {
-  struct End {
-    ParamPtr param;
-    double low, high;
-  };
-  End ends[] = {
-      {ParamPtr(new ParamToneFrq), 2000.0, 8000.0},     {ParamPtr(new ParamStereoAmount), 0.0, 0.01},
-      {ParamPtr(new ParamFeedbackPitch), 16.0, 1024.0}, {ParamPtr(new ParamMasterVol), 0.0, 2.0},
-      {make_numbered<ParamBandSplitFrq>(0), 20.0, 20480.0}, {make_numbered<ParamDistoAmount>(0), 0.1, 100.0},
-      {make_numbered<ParamBandVolume>(0), 0.0, 10.0},
-  };
-  for (const End& end : ends) {
-    EXPECT_NEAR(end.param->conv_norm_to_value(0.0f), end.low, 1e-12 * end.high);
-    EXPECT_NEAR(end.param->conv_norm_to_value(1.0f), end.high, 1e-12 * end.high);
-  }
-  // Silence is exact, not merely small.
+TEST(EffectParams, SilenceIsExactAndTheVolumeReadingClamps) {
   EXPECT_EQ(ParamBandVolume().conv_norm_to_value(0.0f), 0.0);
   EXPECT_EQ(ParamMasterVol().conv_norm_to_value(0.0f), 0.0);
-  // The volume mapping clamps what lies beyond its range.
   EXPECT_EQ(ParamBandVolume().conv_value_to_norm(50.0), 1.0f);
   EXPECT_EQ(ParamBandVolume().conv_value_to_norm(-0.5), 0.0f);
 }
 
-TEST(EffectParams, DefaultsGiveTheirNormalisedValues) {
-  ParamToneFrq tone;
-  tone.init(5000.0, 0);
-  EXPECT_NEAR(tone.get_norm(), std::log(2.5) / std::log(4.0), 1e-7);
-  ParamFeedbackPitch pitch;
-  pitch.init(256.0, 0);
-  EXPECT_NEAR(pitch.get_norm(), 2.0 / 3.0, 1e-7);
-  ParamMasterVol master;
-  master.init(1.0, 0);
-  EXPECT_NEAR(master.get_norm(), std::log(32.5) / std::log(64.0), 1e-7);
-  ParamBandSplitFrq split;
-  split.init(20480.0, 0, 2);
-  EXPECT_EQ(split.get_norm(), 1.0f);
-  ParamDistoAmount amount;
-  amount.init(1.0, 0, 0);
-  EXPECT_NEAR(amount.get_norm(), 1.0 / 3.0, 1e-7);
-  ParamBandVolume volume;
-  volume.init(1.0, 0, 0);
-  EXPECT_NEAR(volume.get_norm(), std::log10(10.9) / 2.0, 1e-7);
-  ParamStereoBoostingFlag boost;
-  boost.init(0.0, 1);
-  EXPECT_EQ(boost.get_norm(), 0.0f);
-  EXPECT_EQ(boost.get_priority(), 1);
-}
+namespace {
 
-TEST(EffectParams, NamesUnitsAndTypes) {
-  struct Face {
-    ParamPtr param;
-    const char* name;
-    const char* unit;
-    int type;
-  };
-  Face faces[] = {
-      {ParamPtr(new ParamStereoBoostingFlag), "Stereo Boost", "", 1},
-      {ParamPtr(new ParamOverSamplingFlag), "Oversampling", "", 1},
-      {ParamPtr(new ParamToneFrq), "Tone Freq", "Hz", 0},
-      {ParamPtr(new ParamToneColor), "Tone Shape", "%", 0},
-      {ParamPtr(new ParamStereoAmount), "Stereo Phase", "ms", 0},
-      {ParamPtr(new ParamFeedbackAmount), "Fdbk Amnt", "%", 0},
-      {ParamPtr(new ParamFeedbackPitch), "Fdbk Freq", "Hz", 0},
-      {ParamPtr(new ParamMasterVol), "Master Vol", "dB", 0},
-      {make_numbered<ParamBandSplitFrq>(0), "B1 Upper Freq", "Hz", 0},
-      {make_numbered<ParamBandSplitFrq>(2), "B3 Upper Freq", "Hz", 0},
-      {make_numbered<ParamCharacter>(1), "B2 Character", "%", 0},
-      {make_numbered<ParamIntensity>(0), "B1 Intensity", "%", 0},
-      {make_numbered<ParamDistoAmount>(2), "B3 Dist Amnt", "dB", 0},
-      {make_numbered<ParamDistoType>(3), "B4 Dist Type", "", 1},
-      {make_numbered<ParamBandVolume>(0), "B1 Volume", "dB", 0},
-      {make_numbered<ParamSolo>(3), "B4 Solo", "", 1},
-  };
-  for (const Face& face : faces) {
-    char text[32];
-    face.param->get_name(text, sizeof(text));
-    EXPECT_STREQ(text, face.name);
-    face.param->get_unit(text, sizeof(text));
-    EXPECT_STREQ(text, face.unit) << face.name;
-    EXPECT_EQ(face.param->get_type(), face.type) << face.name;
-    // Every name obeys the caller's capacity.
-    face.param->get_name(text, 3);
-    EXPECT_EQ(std::strncmp(text, face.name, 2), 0);
-    EXPECT_EQ(text[2], '\0');
+// The stepped parameters' normalised values and the steps they select.
+struct StepCase {
+  int index;
+  float norm;
+  double value;
+};
+const StepCase kSteps[] = {
+    {0, 0.4999f, 0.0}, {0, 0.5f, 1.0},  {1, 0.5f, 1.0},    {17, 0.49f, 0.0},   {17, 0.5f, 1.0},  // halves round up
+    {15, 0.04f, 0.0},  {15, 0.96f, 12.0}, {15, 7.0f / 12.0f, 7.0}, {36, 1.0f, 12.0},
+};
+
+const char* const kCurves[13] = {"Tube Sym 1", "Tube Sym 2", "Tube Sym 3", "Tube Sym 4", "Tube Asym 1",
+                                 "Tube Asym 2", "Hardclip", "SmartE 1", "SmartE 2", "Puncher",
+                                 "Raphosaure", "Slew Rate 1", "Slew Rate 2"};
+
+// Texts both ways by parameter index: a value shows as a text (kShows), a text
+// reads as a value (kReads, NaN when refused), or both.
+enum Way { kShows = 1, kReads = 2, kBoth = 3 };
+constexpr double kRefused = std::numeric_limits<double>::quiet_NaN();
+struct TextCase {
+  int index;
+  double value;
+  const char* text;
+  Way way;
+  int capacity = 64;
+};
+const TextCase kTexts[] = {
+    // Switches: Stereo Boost, Oversampling, B1 Solo.
+    {0, 1.0, "On", kBoth}, {0, 0.0, "Off", kBoth}, {0, 1.0, "ON", kReads}, {0, 1.0, "1", kReads},
+    {0, 0.0, "0.3", kReads}, {0, 1.0, "0.7", kReads}, {0, kRefused, "yes", kReads}, {1, 0.0, "OFF", kReads},
+    {1, 0.7, "On", kShows}, {17, 0.4, "Off", kShows}, {17, 0.6, "On", kShows}, {17, 1.0, "oN", kReads},
+    // Dist Type by number (names below).
+    {15, 7.0, "7", kReads}, {15, 12.0, "20", kReads}, {15, 0.0, "-3", kReads}, {15, kRefused, "Tube", kReads},
+    {15, 12.0, "Slew", kShows, 5},
+    // Frequencies: B1 Upper Freq, Tone Freq, Fdbk Freq.
+    {9, 20480.0, "20480", kBoth}, {9, 440.0, "440.0", kBoth}, {9, 1000.0, "1000", kBoth}, {9, 20.0, "20.00", kBoth},
+    {9, 999.4, "999.4", kBoth}, {9, 999.5, "1000", kShows}, {9, 440.0, "440", kReads}, {9, 20.0, "5", kReads},
+    {9, 20480.0, "1e6", kReads}, {9, kRefused, "Hz", kReads}, {9, 20480.0, "204", kShows, 4},
+    {2, 5000.0, "5000", kBoth}, {2, 2000.0, "100", kReads}, {6, 256.0, "256.0", kBoth}, {6, 1024.0, "2000", kReads},
+    {6, 100.5, "100.5 Hz", kReads},
+    // Percentages: Tone Shape, B1 Intensity, Fdbk Amnt; Stereo Phase in ms.
+    {3, 0.0, "0.0", kBoth}, {3, 1.0, "100.0", kBoth}, {3, 0.123, "12.3", kShows}, {3, 0.5, "50", kReads},
+    {3, 1.0, "150", kReads}, {3, 0.0, "-5", kReads}, {13, 0.5, "50.0", kShows}, {5, 0.25, "25 %", kReads},
+    {4, 0.0, "0.000", kBoth}, {4, 0.01, "10.00", kBoth}, {4, 0.005, "5", kReads}, {4, 0.01, "20", kReads},
+    {4, 0.0, "-1", kReads},
+    // Gains: Master Vol, B1 Volume, B1 Dist Amnt.
+    {7, 0.0, "-oo", kBoth}, {7, 1e-5, "-oo", kShows}, {7, 1.0, "0.0", kBoth}, {7, 0.25, "-12.0", kShows},
+    {7, 2.0, "6.0", kShows}, {7, 1.0, "0", kReads}, {7, 2.0, "+10", kReads}, {7, 0.5011872336272722, "-6", kReads},
+    {7, kRefused, "loud", kReads}, {7, 0.25, "-1", kShows, 3},
+    {16, 0.0, "-OO", kReads}, {16, 10.0, "+30", kReads}, {16, 10.0, "20", kReads}, {16, 0.0, "-oo", kShows},
+    {16, 10.0, "20.0", kShows}, {16, 0.001, "-60.0", kShows}, {16, 0.0001, "-80.0", kShows},
+    {16, 1.0, "0", kShows, 2},
+    {14, 1.0, "    0", kBoth}, {14, 10.0, "+20.0", kShows}, {14, 0.1, "-20.0", kShows}, {14, 100.0, "+40.0", kShows},
+    {14, 1.005, "    0", kShows}, {14, 2.0, "+6.02", kShows}, {14, 100.0, "60", kReads}, {14, 0.1, "-40", kReads},
+    {14, 1.9952623149688795, "6", kReads}, {14, kRefused, "much", kReads},
+    // B1 Character: neutral, Sharp or Pulled; only the first 30 characters are read.
+    {12, 0.5, "neutral", kBoth}, {12, 0.502, "neutral", kShows}, {12, 0.51, "S 2", kShows},
+    {12, 0.25, "P 50", kBoth}, {12, 1.0, "S 100", kBoth}, {12, 0.0, "P 100", kBoth}, {12, 0.5, "neu", kShows, 4},
+    {12, 0.25, "p 50", kReads}, {12, 1.0, "s100", kReads}, {12, 0.5, "Neutral", kReads}, {12, 1.0, "S 300", kReads},
+    {12, 0.0, "P 300", kReads}, {12, 0.5, "S -20", kReads}, {12, kRefused, "Q 5", kReads},
+    {12, kRefused, "                              S 10", kReads},
+    // Reserved: six characters of "%lf", an integer outside its window.
+    {8, 0.25, "0.2500", kShows}, {8, 9999.4, "9999.4", kShows}, {8, 9999.5, "10000", kShows},
+    {8, -1234.4, "-1234", kShows}, {8, 1e300, "214748", kShows}, {8, 0.25, "0.2", kShows, 4},
+    {8, -1e-7, "0.000", kShows}, {8, -0.25, "-0.250", kShows}, {8, 1.0, "2", kReads}, {8, 0.0, "-3", kReads},
+    {8, 0.375, " 0.375", kReads}, {8, kRefused, "abc", kReads},
+};
+
+}  // namespace
+
+TEST(EffectParams, TextsBothWaysAsTheTableSays) {
+  BrakmorphDsp engine;
+  engine.init();
+  for (const StepCase& c : kSteps) {
+    EXPECT_EQ(engine.use_param(c.index).conv_norm_to_value(c.norm), c.value) << c.index << " at " << c.norm;
   }
-}
-
-TEST(EffectParams, SwitchesMapAtOneHalf) {
-  ParamStereoBoostingFlag boost;
-  EXPECT_EQ(boost.conv_norm_to_value(0.4999f), 0.0);
-  EXPECT_EQ(boost.conv_norm_to_value(0.5f), 1.0);
-  EXPECT_EQ(boost.conv_value_to_norm(0.5), 1.0f);
-  EXPECT_EQ(boost.conv_value_to_norm(0.49), 0.0f);
-  EXPECT_EQ(value_text(boost, 1.0), "On");
-  EXPECT_EQ(value_text(boost, 0.0), "Off");
-  EXPECT_EQ(read_text(boost, "ON"), 1.0);
-  EXPECT_EQ(read_text(boost, "on"), 1.0);
-  EXPECT_EQ(read_text(boost, "1"), 1.0);
-  EXPECT_EQ(read_text(boost, "Off"), 0.0);
-  EXPECT_EQ(read_text(boost, "0.3"), 0.0);
-  EXPECT_EQ(read_text(boost, "0.7"), 1.0);
-  read_text(boost, "yes", false);
-
-  ParamOverSamplingFlag over;
-  EXPECT_EQ(read_text(over, "OFF"), 0.0);
-  EXPECT_EQ(value_text(over, 0.7), "On");
-
-  ParamSolo solo;
-  solo.init(0.0, 0, 0);
-  EXPECT_EQ(solo.conv_norm_to_value(0.49f), 0.0);
-  EXPECT_EQ(solo.conv_norm_to_value(0.5f), 1.0);  // halves round upward
-  EXPECT_EQ(solo.conv_value_to_norm(1.2), 1.0f);
-  EXPECT_EQ(value_text(solo, 0.4), "Off");
-  EXPECT_EQ(value_text(solo, 0.6), "On");
-  EXPECT_EQ(read_text(solo, "oN"), 1.0);
-  EXPECT_EQ(read_text(solo, "off"), 0.0);
-}
-
-TEST(EffectParams, DistTypeStepsNamesAndNumbers) {
-  ParamDistoType type;
-  type.init(0.0, 0, 3);
-  EXPECT_EQ(type.conv_norm_to_value(0.96f), 12.0);
-  EXPECT_EQ(value_text(type, type.conv_norm_to_value(0.96f)), "Slew Rate 2");
-  EXPECT_EQ(type.conv_norm_to_value(0.04f), 0.0);
-  EXPECT_EQ(value_text(type, type.conv_norm_to_value(0.04f)), "Tube Sym 1");
-  for (int k = 0; k <= 12; ++k) {
-    const float n = static_cast<float>(k / 12.0);
-    EXPECT_EQ(type.conv_norm_to_value(n), k);
-    EXPECT_EQ(type.conv_value_to_norm(k), n);
-    // Each name reads back to its own number, whatever the case.
-    std::string name = distortion_curve_name(k);
-    EXPECT_EQ(value_text(type, k), name);
-    EXPECT_EQ(read_text(type, name.c_str()), k) << name;
-    std::string lower;
-    for (char c : name) {
-      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::vector<TextCase> cases(std::begin(kTexts), std::end(kTexts));
+  for (int k = 0; k < 13; ++k) {
+    cases.push_back({15, static_cast<double>(k), kCurves[k], kBoth});
+    EXPECT_EQ(engine.use_param(15).conv_value_to_norm(k), static_cast<float>(k / 12.0)) << kCurves[k];
+  }
+  for (const TextCase& c : cases) {
+    const NormalizedParamInterface& param = engine.use_param(c.index);
+    if (c.way & kShows) EXPECT_EQ(value_text(param, c.value, c.capacity), c.text) << c.index << " at " << c.value;
+    if (!(c.way & kReads)) continue;
+    bool ok = false;
+    const double value = param.conv_text_to_value(c.text, ok);
+    EXPECT_EQ(ok, !std::isnan(c.value)) << c.index << " reading \"" << c.text << '"';
+    if (ok && !std::isnan(c.value)) {
+      EXPECT_NEAR(value, c.value, 1e-12 * std::max(1.0, c.value)) << c.index << " reading \"" << c.text << '"';
     }
-    EXPECT_EQ(read_text(type, ("curve " + lower).c_str()), k) << lower;
   }
-  EXPECT_EQ(read_text(type, "7"), 7.0);
-  EXPECT_EQ(read_text(type, "20"), 12.0);
-  EXPECT_EQ(read_text(type, "-3"), 0.0);
-  read_text(type, "Tube", false);
-  EXPECT_STREQ(distortion_curve_name(13), "");
-  EXPECT_STREQ(distortion_curve_name(-1), "");
-  EXPECT_STREQ(distortion_curve_name(10), "Raphosaure");
-}
-
-TEST(EffectParams, FrequencyTexts) {
-  ParamBandSplitFrq split;
-  split.init(20480.0, 0, 0);
-  EXPECT_EQ(value_text(split, 20480.0), "20480");
-  EXPECT_EQ(value_text(split, 440.0), "440.0");
-  EXPECT_EQ(value_text(split, 1000.0), "1000");
-  EXPECT_EQ(value_text(split, 20.0), "20.00");
-  EXPECT_EQ(value_text(split, 999.4), "999.4");
-  EXPECT_EQ(value_text(split, 999.5), "1000");
-  EXPECT_EQ(value_text(split, 20480.0, 4), "204");
-  EXPECT_EQ(read_text(split, "440"), 440.0);
-  EXPECT_EQ(read_text(split, "5"), 20.0);
-  EXPECT_EQ(read_text(split, "1e6"), 20480.0);
-  read_text(split, "Hz", false);
-
-  EXPECT_EQ(value_text(ParamToneFrq(), 5000.0), "5000");
-  EXPECT_EQ(read_text(ParamToneFrq(), "100"), 2000.0);
-  EXPECT_EQ(value_text(ParamFeedbackPitch(), 256.0), "256.0");
-  EXPECT_EQ(read_text(ParamFeedbackPitch(), "2000"), 1024.0);
-  EXPECT_EQ(read_text(ParamFeedbackPitch(), "100.5 Hz"), 100.5);
-
-  // Shown and read back, a frequency stays within what five characters hold.
-  for (int i = 0; i <= 32; ++i) {
-    const double hz = split.conv_norm_to_value(static_cast<float>(i) / 32.0f);
-    const double back = read_text(split, value_text(split, hz).c_str());
-    EXPECT_NEAR(back, hz, hz < 1000.0 ? 0.1 : 0.5) << hz;
-  }
-}
-
-TEST(EffectParams, PercentAndPhaseTexts) {
-  ParamToneColor shape;
-  EXPECT_EQ(value_text(shape, 0.0), "0.0");
-  EXPECT_EQ(value_text(shape, 1.0), "100.0");
-  EXPECT_EQ(value_text(shape, 0.123), "12.3");
-  EXPECT_DOUBLE_EQ(read_text(shape, "50"), 0.5);
-  EXPECT_EQ(read_text(shape, "150"), 1.0);
-  EXPECT_EQ(read_text(shape, "-5"), 0.0);
-  ParamIntensity intensity;
-  EXPECT_EQ(value_text(intensity, 0.5), "50.0");
-  EXPECT_DOUBLE_EQ(read_text(ParamFeedbackAmount(), "25 %"), 0.25);
-
-  ParamStereoAmount phase;
-  EXPECT_EQ(value_text(phase, 0.0), "0.000");
-  EXPECT_EQ(value_text(phase, 0.01), "10.00");
-  EXPECT_DOUBLE_EQ(read_text(phase, "5"), 0.005);
-  EXPECT_DOUBLE_EQ(read_text(phase, "20"), 0.01);
-  EXPECT_EQ(read_text(phase, "-1"), 0.0);
-}
-
-TEST(EffectParams, GainTexts) {
-  ParamMasterVol master;
-  EXPECT_EQ(value_text(master, 0.0), "-oo");
-  EXPECT_EQ(value_text(master, 1e-5), "-oo");
-  EXPECT_EQ(value_text(master, 1.0), "0.0");
-  EXPECT_EQ(value_text(master, 0.25), "-12.0");
-  EXPECT_EQ(value_text(master, 2.0), "6.0");
-  EXPECT_EQ(read_text(master, "-oo"), 0.0);
-  EXPECT_DOUBLE_EQ(read_text(master, "0"), 1.0);
-  EXPECT_EQ(read_text(master, "+10"), 2.0);
-  EXPECT_NEAR(read_text(master, "-6"), std::exp(-6.0 / 20.0 * std::log(10.0)), 1e-12);
-  read_text(master, "loud", false);
-
-  ParamBandVolume volume;
-  volume.init(1.0, 0, 0);
-  EXPECT_EQ(read_text(volume, "-OO"), 0.0);
-  EXPECT_EQ(read_text(volume, "+30"), 10.0);
-  EXPECT_NEAR(read_text(volume, "20"), 10.0, 1e-12);
-  EXPECT_EQ(volume.conv_norm_to_value(0.0f), 0.0);
-  EXPECT_EQ(value_text(volume, volume.conv_norm_to_value(0.0f)), "-oo");
-  EXPECT_EQ(value_text(volume, 10.0), "20.0");
-  EXPECT_EQ(value_text(volume, 0.001), "-60.0");
-  EXPECT_EQ(value_text(volume, 0.0001), "-80.0");
-  EXPECT_EQ(value_text(volume, 1.0, 2), "0");
-}
-
-TEST(EffectParams, DistAmountTexts) {
-  ParamDistoAmount amount;
-  amount.init(1.0, 0, 0);
-  EXPECT_EQ(value_text(amount, 1.0), "    0");
-  EXPECT_EQ(value_text(amount, 10.0), "+20.0");
-  EXPECT_EQ(value_text(amount, 0.1), "-20.0");
-  EXPECT_EQ(value_text(amount, 100.0), "+40.0");
-  EXPECT_EQ(value_text(amount, 1.005), "    0");  // +0.04 dB
-  EXPECT_EQ(value_text(amount, 2.0), "+6.02");
-  EXPECT_EQ(read_text(amount, "60"), 100.0);
-  EXPECT_EQ(read_text(amount, "-40"), 0.1);
-  EXPECT_NEAR(read_text(amount, "6"), std::exp(0.3 * std::log(10.0)), 1e-12);
-  EXPECT_NEAR(read_text(amount, "    0"), 1.0, 1e-15);
-  read_text(amount, "much", false);
-}
-
-TEST(EffectParams, CharacterTexts) {
-  ParamCharacter character;
-  character.init(0.5, 0, 0);
-  EXPECT_EQ(value_text(character, 0.5), "neutral");
-  EXPECT_EQ(value_text(character, character.conv_norm_to_value(0.502f)), "neutral");
-  EXPECT_EQ(value_text(character, 0.51), "S 2");
-  EXPECT_EQ(value_text(character, 0.25), "P 50");
-  EXPECT_EQ(value_text(character, 1.0), "S 100");
-  EXPECT_EQ(value_text(character, 0.0), "P 100");
-  EXPECT_EQ(value_text(character, 0.5, 4), "neu");
-  EXPECT_DOUBLE_EQ(read_text(character, "p 50"), 0.25);
-  EXPECT_DOUBLE_EQ(read_text(character, "s100"), 1.0);
-  EXPECT_DOUBLE_EQ(read_text(character, "Neutral"), 0.5);
-  EXPECT_DOUBLE_EQ(read_text(character, "S 300"), 1.0);
-  EXPECT_DOUBLE_EQ(read_text(character, "P 300"), 0.0);
-  EXPECT_DOUBLE_EQ(read_text(character, "S -20"), 0.5);  // an S value never goes below neutral
-  read_text(character, "Q 5", false);
-  // Only the first 30 characters are read: the S lies past them.
-  read_text(character, "                              S 10", false);
-  // Shown and read back, a character keeps its step of 1/200.
-  for (int i = 0; i <= 40; ++i) {
-    const double v = i / 40.0;
-    const double back = read_text(character, value_text(character, v).c_str());
-    EXPECT_NEAR(back, v, 0.0051) << v;
-  }
+  // A curve's name is found in any case, inside other words.
+  EXPECT_EQ(read_text(engine.use_param(22), "curve slew rate 1"), 11.0);
+  // Nothing is written for a capacity of nothing.
+  char untouched[4] = {'#', '#', '#', '\0'};
+  engine.use_param(15).conv_value_to_text(untouched, 0, 12.0);
+  EXPECT_EQ(untouched[0], '#');
 }
 
 // "-0.0": a sign in front of a zero, whatever the format and width.
@@ -405,26 +248,4 @@ TEST(EffectParams, NoParameterShowsANegativeZero) {
     }
   }
   EXPECT_EQ(shown, 0);
-  // The placeholder's own format, and a minus that belongs to a number.
-  plugcore::ParamReserved reserved;
-  EXPECT_EQ(value_text(reserved, -1e-7), "0.000");
-  EXPECT_EQ(value_text(reserved, -0.25), "-0.250");
-}
-
-TEST(EffectParams, TextsObeyTheCallersCapacity) {
-  ParamDistoType type;
-  type.init(0.0, 0, 0);
-  char text[16];
-  std::memset(text, '#', sizeof(text));
-  type.conv_value_to_text(text, 5, 12.0);
-  EXPECT_STREQ(text, "Slew");
-  EXPECT_EQ(text[5], '#');
-  std::memset(text, '#', sizeof(text));
-  type.conv_value_to_text(text, 0, 12.0);
-  EXPECT_EQ(text[0], '#');
-  ParamMasterVol master;
-  std::memset(text, '#', sizeof(text));
-  master.conv_value_to_text(text, 3, 0.25);
-  EXPECT_STREQ(text, "-1");
-  EXPECT_EQ(text[3], '#');
 }

@@ -41,7 +41,6 @@ struct BoundKnob : PluginStage {
 
 TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing) {
   BoundKnob s;
-  ASSERT_NE(s.effect, nullptr);
   ASSERT_TRUE(s.listener.refresh());
   const double start = s.knob.get_value();
   EXPECT_EQ(start, static_cast<double>(s.get(kToneFreq))) << "the knob shows the parameter";
@@ -73,7 +72,6 @@ TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing)
 
 TEST(ListenerPlugin, HostWriteDuringAHeldDragIsRefusedForHalfASecond) {
   BoundKnob s;
-  ASSERT_NE(s.effect, nullptr);
   ASSERT_TRUE(s.listener.refresh());
   s.press();
   s.stage.window.move_by(0, -20);
@@ -106,7 +104,6 @@ TEST(ListenerPlugin, HostWriteDuringAHeldDragIsRefusedForHalfASecond) {
 
 TEST(ListenerPlugin, HostWriteDuringTheGlideTakesOverAndStopsTheKnob) {
   BoundKnob s;
-  ASSERT_NE(s.effect, nullptr);
   ASSERT_TRUE(s.listener.refresh());
   s.press();
   s.stage.window.move_by(0, -60);
@@ -134,7 +131,6 @@ TEST(ListenerPlugin, HostWriteDuringTheGlideTakesOverAndStopsTheKnob) {
 
 TEST(ListenerPlugin, FollowAndRefreshNeverAutomateAndWeakerFollowsAreRefused) {
   BoundKnob s;
-  ASSERT_NE(s.effect, nullptr);
   s.host_set(kToneFreq, 0.3f);
   // Right after the host's write a refresh still shows it: it is not arbitrated.
   ASSERT_TRUE(s.listener.refresh());
@@ -158,7 +154,6 @@ TEST(ListenerPlugin, FollowAndRefreshNeverAutomateAndWeakerFollowsAreRefused) {
 
 TEST(ListenerPlugin, TypedValuesGoThroughTheKnobAndBadTextRestoresTheValueText) {
   BoundKnob s;
-  ASSERT_NE(s.effect, nullptr);
   guikit::TextBox name_box, value_box;
   plugcore::NumParamMgr group;
   group.set_param(&s.param(kToneFreq));

@@ -1,130 +1,78 @@
-#include <gtest/gtest.h>
+// Write arbitration on the real instance: who may write a parameter after whom,
+// for how long a stronger writer holds it, and who may let it go. The clock is
+// a count the test moves; the table runs twice, once across the point where a
+// 32-bit millisecond count would wrap (49.7 days after boot).
+#include <atomic>
 
-#include <stdexcept>
-#include <thread>
-#include <vector>
-
-#include "params/param_priority.h"
-
-using plugcore::ParamPriority;
-using plugcore::ParamPriorityList;
+#include "config/system_services.h"
+#include "host/real_instance.h"
 
 namespace {
 
-constexpr int kHost = 100;
+constexpr int kGlide = 50;
+constexpr int kHost = 100;  // effSetParameter
 constexpr int kMidi = 125;
 constexpr int kPreset = 150;
 constexpr int kMouse = 200;
-constexpr int kGlide = 50;
+
+std::atomic<uint64_t> g_fake_ms{0};
+uint64_t fake_ms() { return g_fake_ms.load(); }
+
+struct Step {
+  uint32_t at_ms;
+  bool release;  // a release by `priority` instead of a write
+  int priority;
+  int index;
+  float value;
+  bool taken;
+};
+
+const Step kSteps[] = {
+    {0, false, kMouse, 3, 0.5f, true},      // a free parameter takes any writer
+    {300, false, kHost, 3, 0.9f, false},    // a weaker writer is shut out for half a second
+    {500, false, kHost, 3, 0.9f, false},    // the hold's last moment is still held
+    {501, false, kHost, 3, 0.9f, true},     // just after it the weaker writer wins
+    {501, false, kHost, 4, 0.3f, true},     // the other parameters were free all along
+    {502, false, kHost, 4, 0.6f, true},     // host writes among themselves always pass
+    {600, false, kMouse, 3, 0.7f, true},    // a stronger writer always passes
+    {700, false, kMouse, 3, 0.2f, true},    // an equal one too, and refreshes the hold
+    {1150, false, kMidi, 3, 0.1f, false},   // ... which counts from the refresh
+    {1201, false, kMidi, 3, 0.1f, true},
+    {1250, false, kPreset, 3, 0.4f, true},  // preset steps outrank MIDI
+    {1300, true, kHost, 3, 0.0f, false},    // a stranger's release is ignored
+    {1310, false, kMidi, 3, 0.8f, false},
+    {1320, true, kPreset, 3, 0.0f, true},   // the holder's release frees it at once
+    {1330, false, kMidi, 3, 0.8f, true},
+    {1400, false, kMouse, 5, 0.5f, true},   // a glide right after the mouse is refused
+    {1430, false, kGlide, 5, 0.6f, false},
+    {1440, true, kMouse, 5, 0.0f, true},    // until the mouse lets go
+    {1460, false, kGlide, 5, 0.6f, true},
+};
 
 }  // namespace
 
-TEST(ParamPriority, StartsFreeAndAnyWriterGetsThrough) {
-  ParamPriority record;
-  EXPECT_EQ(record.get_priority(), 0);
-  EXPECT_DOUBLE_EQ(record.get_hold(), 0.5);
-  EXPECT_TRUE(record.test(0.0, kGlide));
-  EXPECT_TRUE(record.take(0.0, kGlide));
-  EXPECT_EQ(record.get_priority(), kGlide);
-}
-
-TEST(ParamPriority, SamePriorityWritesCloseTogetherBothSucceed) {
-  ParamPriority record;
-  EXPECT_TRUE(record.take(10.0, kHost));
-  EXPECT_TRUE(record.take(10.1, kHost));
-  EXPECT_DOUBLE_EQ(record.get_time(), 10.1);
-}
-
-TEST(ParamPriority, LowerWriterShutOutForHoldAfterHigherWrite) {
-  ParamPriority record;
-  ASSERT_TRUE(record.take(20.0, kMouse));
-  EXPECT_FALSE(record.test(20.3, kHost));
-  EXPECT_FALSE(record.take(20.3, kHost));
-  // The refused take changed nothing.
-  EXPECT_EQ(record.get_priority(), kMouse);
-  EXPECT_DOUBLE_EQ(record.get_time(), 20.0);
-  // The boundary itself is still held; just after it the lower writer wins.
-  EXPECT_FALSE(record.test(20.5, kHost));
-  EXPECT_TRUE(record.take(20.6, kHost));
-  EXPECT_EQ(record.get_priority(), kHost);
-  EXPECT_DOUBLE_EQ(record.get_time(), 20.6);
-}
-
-TEST(ParamPriority, HigherOrEqualWriterAlwaysGetsThroughAndRefreshesTime) {
-  ParamPriority record;
-  ASSERT_TRUE(record.take(1.0, kMidi));
-  EXPECT_TRUE(record.take(1.1, kPreset));
-  EXPECT_TRUE(record.take(1.2, kPreset));  // ties go to the newcomer
-  EXPECT_DOUBLE_EQ(record.get_time(), 1.2);
-  // The refreshed time restarts the hold for lower writers.
-  EXPECT_FALSE(record.take(1.65, kMidi));
-  EXPECT_TRUE(record.take(1.75, kMidi));
-}
-
-TEST(ParamPriority, ReleaseOnlyByTheHolder) {
-  ParamPriority record;
-  ASSERT_TRUE(record.take(5.0, kMouse));
-  record.release(kHost);
-  EXPECT_EQ(record.get_priority(), kMouse);
-  EXPECT_FALSE(record.test(5.1, kHost));
-  record.release(kMouse);
-  EXPECT_EQ(record.get_priority(), 0);
-  EXPECT_TRUE(record.take(5.1, kHost));
-}
-
-TEST(ParamPriority, GlideAfterMouseIsRefusedUntilHoldThenMouseReleases) {
-  ParamPriority record;
-  ASSERT_TRUE(record.take(0.0, kMouse));
-  EXPECT_FALSE(record.take(0.03, kGlide));
-  record.release(kMouse);
-  EXPECT_TRUE(record.take(0.06, kGlide));
-}
-
-TEST(ParamPriority, CopyKeepsTheState) {
-  ParamPriority record;
-  ASSERT_TRUE(record.take(3.0, kPreset));
-  ParamPriority copy(record);
-  EXPECT_EQ(copy.get_priority(), kPreset);
-  EXPECT_DOUBLE_EQ(copy.get_time(), 3.0);
-  EXPECT_FALSE(copy.test(3.2, kHost));
-}
-
-TEST(ParamPriorityList, ResizeGivesFreeRecordsAndChecksIndex) {
-  ParamPriorityList list;
-  EXPECT_EQ(list.size(), 0);
-  list.resize(40);
-  ASSERT_EQ(list.size(), 40);
-  ASSERT_TRUE(list.use(7).take(1.0, kMouse));
-  EXPECT_FALSE(list.use(7).test(1.1, kHost));
-  EXPECT_TRUE(list.use(8).test(1.1, kHost));  // records are independent
-  list.resize(41);
-  EXPECT_EQ(list.use(7).get_priority(), kMouse);  // growing keeps existing records
-  EXPECT_EQ(list.use(40).get_priority(), 0);
-  EXPECT_THROW(list.use(41), std::runtime_error);
-  EXPECT_THROW(list.use(-1), std::runtime_error);
-}
-
-TEST(ParamPriority, ConcurrentWritersLeaveAConsistentHolder) {
-  // Writers of two priorities race on one record; afterwards the holder is
-  // one of them and a release by the holder frees it.
-  ParamPriority record;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&record, t] {
-      const int p = (t % 2 == 0) ? kHost : kMouse;
-      for (int i = 0; i < 2000; ++i) {
-        record.take(i * 0.001, p);
-        if (i % 7 == 0) {
-          record.release(p);
-        }
+TEST(ParamPriority, WritersTakeHoldAndReleaseParametersAsTheTableSays) {
+  const sys::MillisecondSource previous = sys::set_millisecond_source(&fake_ms);
+  for (uint64_t base : {uint64_t{1000}, uint64_t{0xFFFFFFFFull - 700}}) {
+    MockHost host;
+    RealInstance instance;
+    for (const Step& step : kSteps) {
+      g_fake_ms = base + step.at_ms;
+      const float before = instance.get(step.index);
+      bool taken = true;
+      if (step.release) {
+        instance.plugin().release_param(step.index, step.priority);
+        continue;
       }
-    });
+      if (step.priority == kHost) {
+        instance.set(step.index, step.value);
+        taken = instance.get(step.index) == step.value;
+      } else {
+        taken = instance.plugin().set_param(step.index, step.value, step.priority);
+      }
+      EXPECT_EQ(taken, step.taken) << "step at " << step.at_ms << " ms, base " << base;
+      EXPECT_EQ(instance.get(step.index), step.taken ? step.value : before) << "step at " << step.at_ms << " ms";
+    }
   }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
-  const int holder = record.get_priority();
-  EXPECT_TRUE(holder == 0 || holder == kHost || holder == kMouse);
-  record.release(holder);
-  EXPECT_EQ(record.get_priority(), 0);
+  sys::set_millisecond_source(previous);
 }

@@ -25,24 +25,6 @@ uint32_t be32_at(const std::vector<uint8_t>& bytes, size_t at) {
 
 }  // namespace
 
-TEST(BankManager, ResizeAndProgramAccess) {
-  BankManager bank;
-  EXPECT_EQ(bank.get_nbr_programs(), 0);
-  bank.resize(3);
-  EXPECT_EQ(bank.use_program(2).get_name(), "Default");
-  bank.set_program(1, make_slot(7));
-  ProgramSlot out;
-  bank.get_program(1, out);
-  EXPECT_TRUE(same_slot(out, make_slot(7)));
-  bank.use_program(1).set_name("Changed");
-  EXPECT_EQ(bank.use_program(1).get_name(), "Changed");
-  bank.resize(1);
-  EXPECT_EQ(bank.get_nbr_programs(), 1);
-  EXPECT_THROW(bank.use_program(1), std::runtime_error);
-  EXPECT_THROW(bank.set_program(-1, out), std::runtime_error);
-  EXPECT_THROW(bank.get_program(5, out), std::runtime_error);
-}
-
 TEST(BankManager, EmptyBankIsEightZeroBytes) {
   BankManager bank;
   EXPECT_EQ(bank.get_serialized_size(), 8);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "config/temp_dir.h"
 #include "presets/bank_file.h"
 #include "presets/bank_status.h"
 #include "presets/preset_manager_fixture.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using preset_test::BankDir;
+using BankDir = TempDir;
 using preset_test::PresetRig;
 
 std::string file_text(const std::string& path) {

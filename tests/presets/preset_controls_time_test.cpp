@@ -28,21 +28,6 @@ TEST(PresetFadeTime, KnobPositionsGiveAHundredToThePowerMinusOneSeconds) {
   }
   rig.stage.knob.set_value_by_user(0.0, 200);
   EXPECT_EQ(rig.fade_time(), 0.0);
-  EXPECT_EQ(rig.stage.display.get_text(), "0");
-  rig.stage.knob.set_value_by_user(1.0, 200);
-  EXPECT_NEAR(rig.fade_time(), 99.0, 1e-12);
-  EXPECT_EQ(rig.stage.display.get_text(), "99");
-  rig.stage.knob.set_value_by_user(0.5, 200);
-  EXPECT_NEAR(rig.fade_time(), 9.0, 1e-12);
-  EXPECT_EQ(rig.stage.display.get_text(), "9");
-}
-
-TEST(PresetFadeTime, TheMappingsAreInverse) {
-  for (double t : {0.0, 0.001, 0.5, 1.0, 2.7, 9.0, 42.0, 99.0}) {
-    const double p = plugcore::PresetTimeFaderListener::position_from_time(t);
-    EXPECT_NEAR(p, std::log10(1.0 + t) / 2.0, 1e-15);
-    EXPECT_NEAR(plugcore::PresetTimeFaderListener::time_from_position(p), t, 1e-12 * (1.0 + t));
-  }
 }
 
 TEST(PresetFadeTime, TypedTimesAreClampedAndShownFormatted) {

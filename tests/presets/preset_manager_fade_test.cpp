@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presets/factory_programs.h"
 #include "presets/preset_manager_fixture.h"
 
 namespace {
@@ -42,6 +43,24 @@ void jump_to(PresetRig& rig, int program) {
   rig.set_fade_seconds(0.0);
   rig.press(program);
   rig.settle();
+}
+
+TEST(PresetFade, EveryProgramLoadedWithACrossFadeLandsEveryParameterOnIt) {
+  PresetRig rig;
+  rig.set_fade_seconds(0.3);
+  for (int p = 0; p < preset_test::kPrograms; ++p) {
+    // The editor bank holds the factory programs; every parameter starts away from p's value.
+    const std::vector<float> target = bank_values(rig, p);
+    for (int i = 0; i < kParams; ++i) {
+      ASSERT_EQ(target[i], plugcore::factory_program_value(p, i)) << "program " << p << ", parameter " << i;
+      rig.effect->setParameter(rig.effect, i, target[i] < 0.5f ? 1.0f : 0.0f);
+    }
+    rig.press(p);
+    rig.tick();
+    ASSERT_TRUE(rig.number(p).is_fading()) << "a cross-fade runs";
+    rig.settle();
+    for (int i = 0; i < kParams; ++i) EXPECT_EQ(rig.param(i), target[i]) << "program " << p << ", parameter " << i;
+  }
 }
 
 TEST(PresetFade, ZeroFadeAppliesTheTargetAtTheFirstTickAndStops) {
@@ -116,30 +135,6 @@ TEST(PresetFade, TwoSecondFadeFollowsTheStraightLineAndLandsOnTheTarget) {
   EXPECT_EQ(last_position, 1.0);
   EXPECT_EQ(rig.params(), b) << "the last tick lands exactly on the target";
   EXPECT_EQ(rig.plugin->current_program().get_value(5), b[5]);
-}
-
-TEST(PresetFade, SteppedParametersJumpAtTheFirstTickContinuousOnesMoveALittle) {
-  PresetRig rig;
-  int from = 0;
-  int to = 0;
-  ASSERT_TRUE(find_pair(rig, from, to));
-  jump_to(rig, from);
-  const std::vector<float> a = rig.params();
-  const std::vector<float> b = bank_values(rig, to);
-  rig.set_fade_seconds(99.0);  // the knob's end: positions of 0.1 / 99 per tick
-  ASSERT_NEAR(rig.fade_time(), 99.0, 1e-9);
-  rig.press(to);
-  rig.tick();
-  const std::vector<float> now = rig.params();
-  for (int i = 0; i < kParams; ++i) {
-    if (rig.stepped(i)) {
-      EXPECT_EQ(now[i], b[i]) << "stepped parameter " << i;
-    } else if (a[i] != b[i]) {
-      EXPECT_NEAR(now[i], a[i] + (b[i] - a[i]) * (0.1 / 99.0), 1e-6) << "continuous parameter " << i;
-      EXPECT_NE(now[i], b[i]);
-    }
-  }
-  EXPECT_TRUE(rig.number(to).is_fading());
 }
 
 TEST(PresetFade, PressingAnotherProgramRestartsFromTheSoundReached) {

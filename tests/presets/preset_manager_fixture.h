@@ -1,16 +1,14 @@
 #pragma once
 
-// The preset manager on the real plug-in: an instance made by the entry point
-// for a mock host, the real host-GUI adapter, a small editor object, and the
-// preset controls in an off-screen window whose clock the test drives.
+// The preset manager on a real instance behind the mock host: the real
+// host-GUI adapter, a small editor object, and the preset controls in an
+// off-screen window whose clock the test drives.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,14 +19,10 @@
 #include "guikit/messages.h"
 #include "guikit/push_button.h"
 #include "guikit/text_box.h"
-#include "host/dsp_interface.h"
 #include "host/gui_interface.h"
 #include "host/host_gui_vst2_win.h"
-#include "host/instance_factory.h"
-#include "host/vst2_plugin.h"
-#include "params/normalized_param_interface.h"
+#include "host/real_instance.h"
 #include "presets/preset_manager.h"
-#include "support/mock_host.h"
 
 namespace preset_test {
 
@@ -167,10 +161,6 @@ class PresetRig {
   explicit PresetRig(int programs = kPrograms, const char* bank = "default_preset_bank")
       : stage(programs), manager(programs) {
     sys::set_system_ui(&ui);
-    effect = plugcore::create_instance(&MockHost::callback);
-    if (effect == nullptr) throw std::runtime_error("no instance");
-    open_and_resume(effect, 44100.0f, 256);
-    plugin = dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
     host_gui.set_plugin(plugin);
     editor = std::make_unique<FakeEditor>(&host_gui, plugin->use_dsp());
     init_status = manager.init(*editor, nullptr, stage.buttons.get(), stage.mode_switch, stage.load_button,
@@ -178,7 +168,6 @@ class PresetRig {
   }
   ~PresetRig() {
     manager.deinit();
-    close_instance(effect);
     sys::set_system_ui(nullptr);
   }
 
@@ -209,31 +198,13 @@ class PresetRig {
   ScriptedUi ui;
   MockHost host;
   PresetStage stage;
-  AEffect* effect = nullptr;
-  plugcore::Vst2Plugin* plugin = nullptr;
+  RealInstance instance{44100.0f, 256};
+  AEffect* const effect = instance.effect;
+  plugcore::Vst2Plugin* const plugin = &instance.plugin();
   plugcore::HostGuiVst2Win host_gui;
   std::unique_ptr<FakeEditor> editor;
   plugcore::PresetManager manager;
   int init_status = 0;
-};
-
-// A fresh folder for bank files, removed afterwards.
-class BankDir {
- public:
-  BankDir() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("preset_manager_" + std::to_string(std::random_device{}()) + "_" + info->name());
-    std::filesystem::create_directories(path_);
-  }
-  ~BankDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace preset_test

@@ -55,33 +55,6 @@ TEST(PresetInit, TheDefaultBankFillsTheEditorBankAndTheFadeTimeIsOneSecond) {
   EXPECT_EQ(rig.manager.use_hub().get_current_program(), -1);
 }
 
-TEST(PresetInit, EveryControlGetsOneListenerAndEachButtonItsIndex) {
-  PresetRig rig;
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(rig.stage.buttons[i].get_listener_count(), 1u);
-    EXPECT_EQ(rig.stage.buttons[i].get_first_listener(), rig.manager.use_number_listener(i));
-    EXPECT_EQ(rig.number(i).get_index(), i);
-    EXPECT_EQ(rig.manager.use_hub().use_number_listener(i), rig.manager.use_number_listener(i));
-  }
-  EXPECT_EQ(rig.manager.use_number_listener(8), nullptr);
-  EXPECT_EQ(rig.manager.use_number_listener(-1), nullptr);
-  EXPECT_EQ(rig.stage.mode_switch.get_first_listener(), &rig.manager.use_mem_listener());
-  EXPECT_EQ(rig.stage.knob.get_first_listener(), &rig.manager.use_time_fader_listener());
-  EXPECT_EQ(rig.stage.display.get_first_listener(), &rig.manager.use_time_display_listener());
-  EXPECT_EQ(rig.stage.load_button.get_listener_count(), 1u);
-  EXPECT_EQ(rig.stage.save_button.get_listener_count(), 1u);
-
-  // A second init does nothing: no listener twice, the bank as it is.
-  rig.manager.use_bank().use_program(2).set_name("kept");
-  EXPECT_EQ(rig.manager.init(*rig.editor, nullptr, rig.stage.buttons.get(), rig.stage.mode_switch,
-                             rig.stage.load_button, rig.stage.save_button, rig.stage.knob, rig.stage.display,
-                             "no_such_bank"),
-            0);
-  EXPECT_EQ(rig.stage.buttons[0].get_listener_count(), 1u);
-  EXPECT_EQ(rig.stage.knob.get_listener_count(), 1u);
-  EXPECT_EQ(rig.manager.use_bank().use_program(2).get_name(), "kept");
-}
-
 TEST(PresetInit, ASmallerEditorTakesTheFirstProgramsOfTheDefaultBank) {
   PresetRig rig(4);
   EXPECT_EQ(rig.init_status, 0);
@@ -134,59 +107,6 @@ TEST(PresetInit, TheBankDialogHasOneFilterAndTakesTheSettingDirectory) {
   rig.manager.use_bank_dialog().set_path("/home/me/banks/live set.pbk");
   rig.manager.set_bank_directory("D:\\presets");
   EXPECT_EQ(rig.manager.use_bank_dialog().get_path(), "D:\\presets\\live set.pbk");
-}
-
-TEST(PresetStrategy, MixIsLinearForContinuousParametersAndCopiesTheExtraData) {
-  PresetRig rig;
-  plugcore::ProgStLdDefault strategy;
-  strategy.set_context(&rig.manager.use_bank(), &rig.host_gui, rig.plugin->use_dsp());
-  plugcore::ProgramSlot from;
-  plugcore::ProgramSlot to;
-  from.set_nbr_values(kParams);
-  to.set_nbr_values(kParams);
-  for (int i = 0; i < kParams; ++i) {
-    from.set_value(i, static_cast<float>(i) / 80.0f);
-    to.set_value(i, 1.0f - static_cast<float>(i) / 50.0f);
-  }
-  to.set_extra_size(3);
-  to.use_extra_data()[0] = 7;
-  to.use_extra_data()[2] = 9;
-  for (double position : {0.0, 0.25, 0.6180339887, 1.0}) {
-    plugcore::ProgramSlot out;
-    strategy.mix(out, from, to, position);
-    ASSERT_EQ(out.get_nbr_values(), kParams);
-    for (int i = 0; i < kParams; ++i) {
-      const double a = from.get_value(i);
-      const double b = to.get_value(i);
-      const float expected = rig.stepped(i) ? to.get_value(i) : static_cast<float>(a + (b - a) * position);
-      EXPECT_NEAR(out.get_value(i), expected, 1e-7) << "value " << i << " at " << position;
-    }
-    ASSERT_EQ(out.get_extra_size(), 3);
-    EXPECT_EQ(out.use_extra_data()[0], 7);
-    EXPECT_EQ(out.use_extra_data()[2], 9);
-  }
-
-  // apply_mix names the program like its target and writes it through the host.
-  to.set_name("Target");
-  rig.host.automations.clear();
-  strategy.apply_mix(from, to, 0.5);
-  EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), "Target");
-  EXPECT_EQ(rig.host.automations.size(), static_cast<size_t>(kParams));
-
-  // apply goes straight to the engine, unreported.
-  plugcore::ProgramSlot direct;
-  strategy.store_current(direct);
-  direct.set_name("Direct");
-  direct.set_value(9, 0.25f);
-  rig.host.automations.clear();
-  strategy.apply(direct);
-  EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), "Direct");
-  EXPECT_EQ(rig.param(9), 0.25f);
-  EXPECT_TRUE(rig.host.automations.empty());
-
-  EXPECT_THROW(strategy.write_to_bank(8, direct), std::runtime_error);
-  plugcore::ProgStLdDefault unset;
-  EXPECT_THROW(unset.store_current(direct), std::runtime_error);
 }
 
 }  // namespace

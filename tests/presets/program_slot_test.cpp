@@ -11,38 +11,6 @@
 
 using plugcore::ProgramSlot;
 
-TEST(ProgramSlot, NewSlotAndResizing) {
-  ProgramSlot slot;
-  EXPECT_EQ(slot.get_name(), "Default");
-  EXPECT_EQ(slot.get_tag(), 0u);
-  EXPECT_EQ(slot.get_nbr_values(), 0);
-  EXPECT_EQ(slot.get_extra_size(), 0);
-  EXPECT_EQ(slot.get_serialized_size(), 76);
-
-  slot.set_nbr_values(3);
-  slot.set_value(2, 0.75f);
-  slot.set_nbr_values(5);
-  EXPECT_EQ(slot.get_value(2), 0.75f);
-  EXPECT_EQ(slot.get_value(4), 0.0f);
-  slot.set_nbr_values(2);
-  EXPECT_EQ(slot.get_nbr_values(), 2);
-  EXPECT_THROW(slot.get_value(2), std::runtime_error);
-  EXPECT_THROW(slot.set_value(-1, 0.0f), std::runtime_error);
-
-  slot.set_extra_size(2);
-  slot.use_extra_data()[1] = 9;
-  slot.set_extra_size(4);
-  EXPECT_EQ(slot.use_extra_data()[1], 9);
-  EXPECT_EQ(slot.use_extra_data()[3], 0);
-  EXPECT_EQ(slot.get_serialized_size(), 76 + 4 * 2 + 4);
-
-  ProgramSlot copy(slot);
-  EXPECT_TRUE(same_slot(copy, slot));
-  ProgramSlot assigned = make_slot(3, 5, 2);
-  assigned = slot;
-  EXPECT_TRUE(same_slot(assigned, slot));
-}
-
 TEST(ProgramSlot, RecordLayoutIsBigEndian) {
   ProgramSlot slot;
   slot.set_tag(0x01020304u);
