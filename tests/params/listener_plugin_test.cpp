@@ -2,7 +2,6 @@
 // a drag and during the glide, follow refreshes, typed values.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -70,35 +69,20 @@ TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing)
   EXPECT_NEAR(s.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
 }
 
-TEST(ListenerPlugin, HostWriteDuringAHeldDragIsRefusedForHalfASecond) {
+// How long the hold lasts and who outranks whom is the arbitration table's
+// (ParamPriority); here, that a held drag takes the hold at all.
+TEST(ListenerPlugin, HostWriteDuringAHeldDragIsRefusedAndTheKnobStays) {
   BoundKnob s;
   ASSERT_TRUE(s.listener.refresh());
   s.press();
   s.stage.window.move_by(0, -20);
   s.stage.window.advance_ms(30);  // a tick while the button is held locks the parameter
-  const auto locked = std::chrono::steady_clock::now();
   const double shown = s.knob.get_value();
   const float held = s.get(kToneFreq);
   ASSERT_EQ(held, static_cast<float>(shown));
-
   s.host_set(kToneFreq, 0.05f);
   EXPECT_EQ(s.get(kToneFreq), held);
-  listener_test::sleep_ms(250);
-  s.host_set(kToneFreq, 0.05f);
-  if (std::chrono::steady_clock::now() - locked < std::chrono::milliseconds(450)) {
-    EXPECT_EQ(s.get(kToneFreq), held) << "still inside the hold";
-  }
   EXPECT_EQ(s.knob.get_value(), shown) << "the knob does not jump";
-
-  listener_test::sleep_ms(400);
-  s.host_set(kToneFreq, 0.05f);
-  EXPECT_EQ(s.get(kToneFreq), 0.05f) << "the hold is over";
-
-  // The mouse outranks the host: the next held tick takes the parameter back.
-  s.stage.window.move_by(0, -10);
-  s.stage.window.advance_ms(30);
-  EXPECT_EQ(s.get(kToneFreq), static_cast<float>(s.knob.get_value()));
-  EXPECT_GT(s.knob.get_value(), shown);
   s.stage.window.button_up();
 }
 

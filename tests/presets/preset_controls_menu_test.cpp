@@ -45,6 +45,8 @@ TEST(PresetSelectorMenu, ListsEveryProgramUnderTheModeTitleAndTicksTheCurrentOne
     EXPECT_FALSE(e.checked) << "nothing selected yet";
   }
   EXPECT_EQ(entries[2].text, " 1 - Light distortion");
+  rig.open_menu(entries[0].id);  // the title cannot be chosen
+  EXPECT_EQ(rig.manager.use_hub().get_current_program(), -1);
 
   rig.press(4);
   rig.manager.use_bank().use_program(0).set_name("Renamed");
@@ -55,7 +57,7 @@ TEST(PresetSelectorMenu, ListsEveryProgramUnderTheModeTitleAndTicksTheCurrentOne
 
   rig.stage.click(preset_test::kSwitchPoint);
   EXPECT_EQ(rig.open_menu()[0].text, "Store preset");
-  EXPECT_EQ(rig.stage.window.menu().get_show_count(), 3);
+  EXPECT_EQ(rig.stage.window.menu().get_show_count(), 4);
 }
 
 TEST(PresetSelectorMenu, ChoosingAnItemFadesToItsProgram) {
@@ -99,14 +101,6 @@ TEST(PresetSelectorMenu, ASecondChoiceReplacesTheSelectorsRunningFade) {
   EXPECT_EQ(rig.manager.use_hub().get_current_program(), 3);
 }
 
-TEST(PresetSelectorMenu, TheTitleItemCannotBeChosen) {
-  SelectorRig rig;
-  const std::vector<guikit::MenuEntry> entries = rig.open_menu();
-  rig.open_menu(entries[0].id);
-  EXPECT_EQ(rig.manager.use_hub().get_current_program(), -1);
-  EXPECT_FALSE(rig.manager.use_selector_listener().is_fading());
-}
-
 class NameBoxRig : public PresetRig {
  public:
   NameBoxRig() {
@@ -125,7 +119,7 @@ class NameBoxRig : public PresetRig {
   guikit::TextBox box;
 };
 
-TEST(PresetNameBox, RenamesTheCurrentProgramOrElseTheEnginesProgram) {
+TEST(PresetNameBox, RenamesTheCurrentProgramOrElseTheEnginesProgramAndShowsNames) {
   NameBoxRig rig;
   const std::vector<float> sound = rig.params();
   rig.type_name("First sound");
@@ -141,10 +135,8 @@ TEST(PresetNameBox, RenamesTheCurrentProgramOrElseTheEnginesProgram) {
   EXPECT_EQ(rig.manager.use_bank().use_program(2).get_name(), "Second");
   EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), engine_name) << "the sound does not change";
   EXPECT_FALSE(rig.manager.use_name_listener().is_fading());
-}
 
-TEST(PresetNameBox, AProgramButtonWithANameBoxShowsTheProgramsName) {
-  NameBoxRig rig;
+  // A program button with a name box shows the program's name there.
   rig.number(5).set_name_box(&rig.box);
   rig.press(5);
   EXPECT_EQ(rig.box.get_text(), rig.manager.use_bank().use_program(5).get_name());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/setup_test_support.h"
 #include "config/system_ui.h"
 #include "guikit/ctrl_group_item.h"
 #include "guikit/headless/offscreen_window.h"
@@ -26,72 +27,12 @@
 
 namespace preset_test {
 
-// A desktop whose dialogs and boxes answer what the test scripted and keep what they were shown.
-class ScriptedUi : public sys::SystemUiInterface {
- public:
-  struct Box {
-    std::string title;
-    std::string text;
-    int32_t buttons;
-    int32_t default_button;
-  };
-  sys::FileDialogResult next;
-  std::vector<sys::FileDialogRequest> dialogs;
-  std::vector<Box> boxes;
-  int32_t box_answer = 0;
-
-  void choose(const std::string& path) {
-    next.status = 0;
-    next.path = path;
-    next.filter_index = 0;
-  }
-  void cancel() {
-    next.status = 1;
-    next.path.clear();
-  }
-  sys::FileDialogResult run_file_dialog(const sys::FileDialogRequest& request) override {
-    dialogs.push_back(request);
-    return next;
-  }
-  int32_t show_message_box(const std::string& title, const std::string& text, int32_t buttons,
-                           int32_t default_button) override {
-    boxes.push_back(Box{title, text, buttons, default_button});
-    return box_answer;
-  }
-  int32_t open_url(const std::string&) override { return -1; }
+// The scripted desktop and the editor object of the setup tests; `cancel`
+// is kept for the editor tests that script a cancelled dialog by that name.
+struct ScriptedUi : setup_test::ScriptedUi {
+  void cancel() { cancel_dialog(); }
 };
-
-// Just enough editor object for the preset manager: the adapter and the engine.
-class FakeEditor : public plugcore::GuiInterface {
- public:
-  FakeEditor(plugcore::HostGuiInterface* host_gui, plugcore::DspInterface* dsp) : host_gui_(host_gui), dsp_(dsp) {}
-  void init() override {}
-  void set_default_state() override {}
-  void close() override {}
-  plugcore::HostGuiInterface* get_host_gui() override { return host_gui_; }
-  void set_host_gui(plugcore::HostGuiInterface* host_gui) override { host_gui_ = host_gui; }
-  plugcore::DspInterface* get_dsp() override { return dsp_; }
-  void set_dsp(plugcore::DspInterface* dsp) override { dsp_ = dsp; }
-  void notify_param_change(int, float, int) override {}
-  void notify_program_change(int) override {}
-  void set_window(guikit::WindowInterface*) override {}
-  void get_size(int& width, int& height) override { width = height = 0; }
-  void get_resizable_size(int& width, int& height) override { width = height = 0; }
-  int open_window(void*) override { return 0; }
-  void close_window() override {}
-  void set_tempo(float) override {}
-  void set_control_marker(int, int) override {}
-  int get_zoom() override { return zoom; }
-  bool set_zoom(int percent) override {
-    zoom = percent;
-    return true;
-  }
-  int zoom = 100;
-
- private:
-  plugcore::HostGuiInterface* host_gui_;
-  plugcore::DspInterface* dsp_;
-};
+using setup_test::FakeEditor;
 
 constexpr int kPrograms = 8;
 constexpr int kParams = 40;
@@ -162,8 +103,9 @@ class PresetRig {
       : stage(programs), manager(programs) {
     sys::set_system_ui(&ui);
     host_gui.set_plugin(plugin);
-    editor = std::make_unique<FakeEditor>(&host_gui, plugin->use_dsp());
-    init_status = manager.init(*editor, nullptr, stage.buttons.get(), stage.mode_switch, stage.load_button,
+    editor.set_host_gui(&host_gui);
+    editor.set_dsp(plugin->use_dsp());
+    init_status = manager.init(editor, nullptr, stage.buttons.get(), stage.mode_switch, stage.load_button,
                                stage.save_button, stage.knob, stage.display, bank);
   }
   ~PresetRig() {
@@ -202,7 +144,7 @@ class PresetRig {
   AEffect* const effect = instance.effect;
   plugcore::Vst2Plugin* const plugin = &instance.plugin();
   plugcore::HostGuiVst2Win host_gui;
-  std::unique_ptr<FakeEditor> editor;
+  FakeEditor editor;
   plugcore::PresetManager manager;
   int init_status = 0;
 };
