@@ -1,7 +1,6 @@
 // The editor bridge with an editor object that logs: what the real editor's
 // tests cannot see (a refused open, no editor at all, the tempo hand-over).
-// Size, resize answer, open/close and closing with the editor open are the
-// real editor's (EditorInstance.*).
+// Size, resize answer and open/close are the real editor's (EditorInstance.*).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,7 +24,9 @@ class LoggingEditor : public setup_test::FakeEditor {
   }
   void close_window() override { calls.push_back("close"); }
   void set_tempo(float bpm) override { tempos.push_back(bpm); }
+  ~LoggingEditor() override { *calls_kept = calls; }
   std::vector<std::string> calls;
+  std::vector<std::string>* calls_kept = &calls;  // where the calls go when the object goes
   std::vector<float> tempos;
   int open_answer = 0;
 };
@@ -65,6 +66,14 @@ TEST_F(EditorBridge, ARefusedOpenAnswersZeroAndLeavesNothingToClose) {
   call(effEditClose);
   EXPECT_EQ(gui_->calls, (std::vector<std::string>{"open", "close", "open"}));
   EXPECT_EQ(call(effSetEditKnobMode, 0, 2), 0);
+
+  // Deleting the plug-in with the editor open closes it first.
+  gui_->open_answer = 0;
+  ASSERT_EQ(call(effEditOpen, 0, 0, &parent), 1);
+  std::vector<std::string> kept;
+  gui_->calls_kept = &kept;
+  plugin_.reset();
+  EXPECT_EQ(kept, (std::vector<std::string>{"open", "close", "open", "open", "close"}));
 }
 
 TEST_F(EditorBridge, WithoutAnEditorObjectTheEditorOpcodesAnswerNothing) {
