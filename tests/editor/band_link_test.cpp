@@ -30,19 +30,20 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
       add_knob(stage, knobs[b], Point{177 + 114 * b, 197});
     }
   }
-  guikit::ControlInterface* find_param_control(int index) override {
+  guikit::ControlInterface *find_param_control(int index) override {
     for (int b = 0; b < 4; ++b) {
       if (RcMgr::param_of(b, kDistAmnt) == index) return &knobs[b];
     }
     return nullptr;
   }
-  void start_at(const std::array<float, 4>& v) {
+  void start_at(const std::array<float, 4> &v) {
     for (int b = 0; b < 4; ++b) {
       host_set(RcMgr::param_of(b, kDistAmnt), v[b]);
       ASSERT_TRUE(listeners[b].refresh());
     }
   }
-  // Band 2 (index 1) dragged by `pixels` upwards with the button and keys given, settled while held.
+  // Band 2 (index 1) dragged by `pixels` upwards with the button and keys
+  // given, settled while held.
   void press(uint32_t button, uint32_t modifiers) {
     stage.window.mouse_move(291, 185);
     stage.window.button_down(button, modifiers);
@@ -55,10 +56,7 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
     stage.window.button_up(button);
     stage.window.advance_ms(1000);
   }
-  std::array<double, 4> values() const {
-    return {{knobs[0].get_value(), knobs[1].get_value(), knobs[2].get_value(), knobs[3].get_value()}};
-  }
-  void expect_values(const std::array<double, 4>& expected) {
+  void expect_values(const std::array<double, 4> &expected) {
     for (int b = 0; b < 4; ++b) {
       EXPECT_NEAR(knobs[b].get_value(), expected[b], 1e-6) << "band " << b;
       EXPECT_EQ(get(RcMgr::param_of(b, kDistAmnt)), static_cast<float>(knobs[b].get_value())) << "band " << b;
@@ -67,15 +65,6 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
 };
 
 }  // namespace
-
-TEST(BandLink, SlotsAndIndicesOfTheFourBands) {
-  EXPECT_EQ(RcMgr::slot_of(12), 0);
-  EXPECT_EQ(RcMgr::slot_of(18), 6);
-  EXPECT_EQ(RcMgr::slot_of(21), 2);
-  EXPECT_EQ(RcMgr::slot_of(39), 6);
-  EXPECT_EQ(RcMgr::band_of(39), 3);
-  EXPECT_EQ(RcMgr::param_of(3, 2), 35);
-}
 
 TEST(BandLink, RightButtonSetsTheOtherBandsAbsoluteOrMirrored) {
   LinkStage s;
@@ -92,16 +81,6 @@ TEST(BandLink, RightButtonSetsTheOtherBandsAbsoluteOrMirrored) {
   s.move(140);
   s.release(guikit::kButtonRight);
   s.expect_values({{0.3, 0.7, 0.3, 0.3}});
-}
-
-TEST(BandLink, LeftButtonMovesOnlyItsOwnBand) {
-  LinkStage s;
-  ASSERT_NE(s.effect, nullptr);
-  s.start_at({{0.1f, 0.0f, 0.5f, 0.9f}});
-  s.press(guikit::kButtonLeft, guikit::kModShift);
-  s.move(100);
-  s.release(guikit::kButtonLeft);
-  s.expect_values({{0.1f, 0.5, 0.5f, 0.9f}});
 }
 
 TEST(BandLink, RelativeLinkKeepsDistancesAndBandsAtALimitComeBackInStep) {

@@ -50,18 +50,18 @@ struct SplitStage : PluginStage {
 }  // namespace
 
 TEST(BandSplit, CountingStopsAtTheFirstSplitAtItsMaximum) {
-  EXPECT_EQ(BandSpltListener::count_bands({{1.0, 1.0, 1.0}}), 1);
-  EXPECT_EQ(BandSpltListener::count_bands({{0.2, 0.5, 0.8}}), 4);
-  EXPECT_EQ(BandSpltListener::count_bands({{0.2, 1.0, 0.3}}), 2) << "only leading splits count";
-  EXPECT_EQ(BandSpltListener::count_bands({{1.0 - 1e-10, 0.5, 0.5}}), 1) << "within 1e-9 of the maximum";
-  EXPECT_EQ(BandSpltListener::count_bands({{1.0 - 1e-8, 1.0, 1.0}}), 2);
-  EXPECT_EQ(BandSpltListener::count_bands({{0.0, 0.0, 1.0}}), 3);
+  const struct {
+    std::array<double, 3> splits;
+    int bands;
+  } cases[] = {{{{1.0, 1.0, 1.0}}, 1},         {{{0.2, 0.5, 0.8}}, 4},        {{{0.2, 1.0, 0.3}}, 2},
+               {{{1.0 - 1e-10, 0.5, 0.5}}, 1}, {{{1.0 - 1e-8, 1.0, 1.0}}, 2}, {{{0.0, 0.0, 1.0}}, 3}};
+  for (const auto &c : cases) EXPECT_EQ(BandSpltListener::count_bands(c.splits), c.bands) << c.splits[0];
 }
 
 TEST(BandSplit, DraggedSplitsPushTheOthersAlongAndWriteTheirParameters) {
   SplitStage s;
   ASSERT_NE(s.effect, nullptr);
-  for (auto& l : s.splits) ASSERT_TRUE(l.refresh());
+  for (auto &l : s.splits) ASSERT_TRUE(l.refresh());
   EXPECT_EQ(s.values(), (std::array<double, 3>{{1.0, 1.0, 1.0}})) << "the defaults are at the maximum";
   EXPECT_EQ(s.bands.shown, (std::array<bool, 4>{{true, false, false, false}}));
 
@@ -93,19 +93,20 @@ TEST(BandSplit, DraggedSplitsPushTheOthersAlongAndWriteTheirParameters) {
   s.drag(0, 0.4);
   EXPECT_EQ(s.bands.shown, (std::array<bool, 4>{{true, true, false, false}}));
   EXPECT_EQ(s.bands.band0_calls, 0) << "the first band is never hidden";
-  for (auto& l : s.splits) EXPECT_TRUE(l.is_enabled());
+  for (auto &l : s.splits) EXPECT_TRUE(l.is_enabled());
 }
 
 TEST(BandSplit, ChangesFromOutsideRecountButDoNotReorder) {
   SplitStage s;
   ASSERT_NE(s.effect, nullptr);
-  for (auto& l : s.splits) ASSERT_TRUE(l.refresh());
+  for (auto &l : s.splits) ASSERT_TRUE(l.refresh());
   s.drag(0, 0.3);
   s.drag(1, 0.6);
   EXPECT_EQ(s.bands.shown, (std::array<bool, 4>{{true, true, true, false}}));
   const size_t reported = s.host.automations.size();
 
-  // The host moves split 1 below split 0; the editor follows it as a change from outside.
+  // The host moves split 1 below split 0; the editor follows it as a change
+  // from outside.
   s.host_set(10, 0.1f);
   ASSERT_TRUE(s.faders[1].set_value(s.get(10), 100));
   EXPECT_EQ(s.faders[0].get_value(), 0.3) << "no push from outside";

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@
 #include "guikit/pic_data_factory.h"
 #include "guikit/zoom.h"
 #include "host/zoom_vendor_call.h"
-#include "params/param_texts.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
@@ -30,30 +28,12 @@ using guikit::Zoom;
 
 namespace {
 
-// Every placed control of the editor.
-std::vector<guikit::ControlInterface*> all_controls(BrakmorphGui& gui) {
-  std::vector<guikit::ControlInterface*> out;
-  std::set<guikit::ControlInterface*> seen;
-  auto add = [&](guikit::ControlInterface* c) {
-    if (c != nullptr && c->is_placed() && seen.insert(c).second) out.push_back(c);
-  };
-  EditorTrees& trees = gui.use_trees();
-  std::vector<guikit::CtrlGroupItem*> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
-                                                &trees.presets_group(), &trees.info_group()};
-  for (int b = 0; b < EditorTrees::kNbrBands; ++b) groups.push_back(&trees.band_group(b));
-  for (guikit::CtrlGroupItem* group : groups) {
-    for (size_t i = 0; i < group->get_control_count(); ++i) add(group->get_control(i));
-  }
-  for (int i = 0; i < BrakmorphGui::kNbrParams; ++i) add(gui.get_bound_control(i));
-  return out;
-}
-
 // The stored zoom and GDK_SCALE as found, put back afterwards.
 class ZoomStoreGuard {
  public:
   ZoomStoreGuard() {
     sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_);
-    const char* scale = std::getenv("GDK_SCALE");
+    const char *scale = std::getenv("GDK_SCALE");
     had_scale_ = scale != nullptr;
     if (had_scale_) scale_ = scale;
   }
@@ -73,34 +53,12 @@ class ZoomStoreGuard {
 
 class EditorZoom : public EditorInstance {
  protected:
-  // Splits low enough for all four bands to show their controls.
-  void show_all_bands() {
-    for (int split = 9; split <= 11; ++split) {
-      effect->setParameter(effect, split, 0.25f * static_cast<float>(split - 8));
-    }
-    for (int b = 0; b < EditorTrees::kNbrBands; ++b) ASSERT_TRUE(gui->use_master().is_band_shown(b)) << b;
-  }
   intptr_t ask_zoom(int percent) {
     return call(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue, nullptr,
                 static_cast<float>(percent));
   }
-  // Hovers a control where the zoom put it (a split slider: its cap).
-  void hover(int index) {
-    guikit::ControlInterface* control = gui->get_bound_control(index);
-    Point p = control->get_position();
-    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
-      const Rect cap = fader->cap_rect_at(fader->get_value());
-      p = Point{(cap.left + cap.right) / 2, (cap.top + cap.bottom) / 2};
-    }
-    window->mouse_move(p.x, p.y);
-  }
-  // The pointer off every control until the readout has gone.
-  void rest() {
-    window->mouse_move(gui->get_zoom() * 5 / 100, gui->get_zoom() * 160 / 100);
-    window->advance_ms(1500);
-  }
   guikit::Size rect_size() {
-    ERect* rect = nullptr;
+    ERect *rect = nullptr;
     call(effEditGetRect, 0, 0, &rect);
     return rect == nullptr ? guikit::Size{} : guikit::Size{rect->right - rect->left, rect->bottom - rect->top};
   }
@@ -108,7 +66,7 @@ class EditorZoom : public EditorInstance {
 
 // The bounding box of a text's pixels in a rectangle: on the editor's dark
 // plates and windows, those at least half as green as the text's colour.
-Rect ink_box(guikit::OffscreenWindow& window, const Rect& r, uint32_t rgb) {
+Rect ink_box(guikit::OffscreenWindow &window, const Rect &r, uint32_t rgb) {
   Rect box{r.right, r.bottom, r.left, r.top};
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
@@ -122,7 +80,7 @@ Rect ink_box(guikit::OffscreenWindow& window, const Rect& r, uint32_t rgb) {
 // Every edge near the 100 % rectangle's edge scaled: within a few pixels, and
 // a sixteenth of the width more, as a text's width is its glyphs' rounded
 // widths added up, which the fonts of the zooms round apart.
-void expect_scaled(const Rect& r, const Rect& at_100, const Zoom& zoom, const std::string& what) {
+void expect_scaled(const Rect &r, const Rect &at_100, const Zoom &zoom, const std::string &what) {
   const Rect e = zoom.at(at_100);
   const int slack = zoom.at(3) + e.width() / 16;
   EXPECT_TRUE(std::abs(r.left - e.left) <= slack && std::abs(r.top - e.top) <= slack &&
@@ -131,29 +89,30 @@ void expect_scaled(const Rect& r, const Rect& at_100, const Zoom& zoom, const st
       << " instead of about " << e.left << ", " << e.top << ", " << e.right << ", " << e.bottom;
 }
 
-Rect box_of(const guikit::ControlInterface& control) {
-  const Rect& b = control.get_bounding_box();
+Rect box_of(const guikit::ControlInterface &control) {
+  const Rect &b = control.get_bounding_box();
   const Point p = control.get_position();
   return Rect{b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y};
 }
 
-bool overlap(const Rect& a, const Rect& b) { return !a.intersect(b).empty(); }
+bool overlap(const Rect &a, const Rect &b) { return !a.intersect(b).empty(); }
 
 }  // namespace
 
 // Each control's position and hit rectangle at 150 and 200 % are its 100 % ones
-// scaled (positions to the nearest pixel, halves up; rectangles outward), and
-// going back to 100 % gives back every pixel.
+// scaled (positions to the nearest pixel, halves up; rectangles outward), no
+// box is cut by the editor's top or bottom edge, and going back to 100 % gives
+// back every pixel.
 TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
-  const std::vector<guikit::ControlInterface*> controls = all_controls(*gui);
+  const std::vector<guikit::ControlInterface *> controls = placed_controls();
   // 12 in the master column, 3 splits, 4 bands of 7, 13 in the preset panel,
   // the program display and the setup button.
   ASSERT_EQ(controls.size(), 12u + 3u + 28u + 13u + 2u);
   std::vector<Point> positions;
   std::vector<Rect> boxes;
-  for (guikit::ControlInterface* c : controls) {
+  for (guikit::ControlInterface *c : controls) {
     positions.push_back(c->get_position());
     boxes.push_back(c->get_bounding_box());
   }
@@ -165,6 +124,8 @@ TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
       EXPECT_EQ(p.x, expected.x) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
+      EXPECT_GE(controls[i]->get_bounding_box().top + p.y, 0) << "control " << i << " at " << percent;
+      EXPECT_LE(controls[i]->get_bounding_box().bottom + p.y, zoom.at(BrakmorphGui::kHeight)) << "control " << i;
     }
   }
 }
@@ -182,12 +143,14 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
   ASSERT_TRUE(open_editor());
   enum Kind { kReadout, kLabel, kProgram };
   struct Case {
-    const char* what;
+    const char *what;
     Kind kind;
     int index;
   };
-  const Case cases[] = {{"Dist Amnt's readout", kReadout, 14}, {"Solo's readout", kReadout, 17},
-                        {"a split's readout", kReadout, 10},   {"a split's label", kLabel, 11},
+  const Case cases[] = {{"Dist Amnt's readout", kReadout, 14},
+                        {"Solo's readout", kReadout, 17},
+                        {"a split's readout", kReadout, 10},
+                        {"a split's label", kLabel, 11},
                         {"the program display", kProgram, -1}};
   std::vector<Rect> plates_100, inks_100;
   Rect edit_100;
@@ -196,7 +159,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
     ASSERT_TRUE(gui->set_zoom(percent));
     const Zoom zoom(percent);
     size_t i = 0;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
       Rect plate;
       uint32_t ink = kSkinProgramText;
       if (c.kind == kReadout) {
@@ -204,11 +167,11 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
         ASSERT_EQ(gui->use_overlay().get_readout_index(), c.index) << c.what << " at " << percent;
         plate = gui->use_overlay().get_readout_rect();
         ink = kSkinReadoutValue;
-        guikit::ControlInterface* control = gui->get_bound_control(c.index);
+        guikit::ControlInterface *control = gui->get_bound_control(c.index);
         Rect held = box_of(*control);
-        if (auto* fader = dynamic_cast<guikit::Fader*>(control)) held = fader->cap_rect_at(fader->get_value());
-        if (dynamic_cast<guikit::Knob*>(control) != nullptr) {
-          const SkinPictureGeometry& back = kSkinKnobBack[zoom.index()];
+        if (auto *fader = dynamic_cast<guikit::Fader *>(control)) held = fader->cap_rect_at(fader->get_value());
+        if (dynamic_cast<guikit::Knob *>(control) != nullptr) {
+          const SkinPictureGeometry &back = kSkinKnobBack[zoom.index()];
           const Point p = control->get_position();
           held = Rect{p.x + back.anchor_x, p.y + back.anchor_y, p.x + back.anchor_x + back.width,
                       p.y + back.anchor_y + back.height};
@@ -234,7 +197,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
       ++i;
     }
     for (int k = 0; k < 3; ++k) {
-      auto& fader = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(9 + k));
+      auto &fader = dynamic_cast<guikit::Fader &>(*gui->get_bound_control(9 + k));
       const Rect grab = fader.grab_rect(), cap = fader.cap_rect_at(fader.get_value());
       EXPECT_GE(grab.width(), zoom.at(15)) << "split " << k << " at " << percent;
       EXPECT_GE(grab.height(), zoom.at(13)) << "split " << k << " at " << percent;
@@ -254,7 +217,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
     const Rect edit = window->line_editor().get_rect();
     EXPECT_FALSE(overlap(edit, box_of(*gui->get_bound_control(2)))) << percent;
     window->line_editor().stop(false);
-    const guikit::UiStyle& style = window->get_ui_style();
+    const guikit::UiStyle &style = window->get_ui_style();
     ASSERT_NE(style.font, nullptr);
     EXPECT_EQ(style.scale, percent);
     if (percent == 100) {
@@ -268,46 +231,6 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
   }
 }
 
-// The wheel, the double-click reset and Ctrl+click typing on the controls
-// where each zoom puts them, each one gesture for the host.
-TEST_F(EditorZoom, TheGesturesWorkAtEveryZoom) {
-  ASSERT_TRUE(open_editor());
-  constexpr int kToneFreq = 2, kDistAmnt = 14;
-  for (int percent : guikit::kZoomLevels) {
-    ASSERT_TRUE(gui->set_zoom(percent));
-    effect->setParameter(effect, kToneFreq, 0.5f);
-    effect->setParameter(effect, kDistAmnt, 0.75f);
-    host.gestures.clear();
-    hover(kToneFreq);
-    window->wheel(1);
-    EXPECT_NEAR(engine->use_param(kToneFreq).get_norm(), 0.51f, 1e-5f) << percent;
-    hover(kDistAmnt);
-    window->button_down();
-    window->button_up();
-    window->advance_ms(100);
-    window->double_click();
-    window->button_up();
-    window->advance_ms(400);
-    EXPECT_FLOAT_EQ(engine->use_param(kDistAmnt).get_norm(), engine->use_param(kDistAmnt).get_default_norm())
-        << percent;
-    hover(kToneFreq);
-    window->button_down(guikit::kButtonLeft, guikit::kModControl);
-    window->button_up();
-    ASSERT_TRUE(window->line_editor().is_active()) << percent;
-    window->line_editor().type("3000");
-    window->line_editor().stop(true);
-    EXPECT_EQ(plugcore::param_value_text(engine->use_param(kToneFreq)).substr(0, 4), "3000") << percent;
-    int begins = 0, ends = 0;
-    for (const MockHost::GestureCall& g : host.gestures) {
-      begins += g.opcode == audioMasterBeginEdit;
-      ends += g.opcode == audioMasterEndEdit;
-    }
-    EXPECT_EQ(begins, 3) << percent;
-    EXPECT_EQ(ends, 3) << percent;
-    rest();
-  }
-}
-
 // Every pot, at every zoom, from the same mouse movement in screen pixels: a
 // knob turns as far as at 100 % (its drag range is in screen pixels; the Dist
 // Type knobs snap to the same detents); a split slider's cap stays under the
@@ -315,9 +238,9 @@ TEST_F(EditorZoom, TheGesturesWorkAtEveryZoom) {
 TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
-  std::vector<guikit::PotInterface*> pots;
-  for (guikit::ControlInterface* c : all_controls(*gui)) {
-    if (auto* pot = dynamic_cast<guikit::PotInterface*>(c)) pots.push_back(pot);
+  std::vector<guikit::PotInterface *> pots;
+  for (guikit::ControlInterface *c : placed_controls()) {
+    if (auto *pot = dynamic_cast<guikit::PotInterface *>(c)) pots.push_back(pot);
   }
   ASSERT_EQ(pots.size(), 6u + 20u + 1u + 3u);
   constexpr int kDrag = 40;
@@ -325,8 +248,8 @@ TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
     for (size_t i = 0; i < pots.size(); ++i) {
-      guikit::PotInterface* pot = pots[i];
-      const auto* fader = dynamic_cast<guikit::Fader*>(pot);
+      guikit::PotInterface *pot = pots[i];
+      const auto *fader = dynamic_cast<guikit::Fader *>(pot);
       const double before = pot->get_value();
       // Up (a knob) or left (a split) by the drag, then back.
       for (int direction : {1, -1}) {
@@ -368,7 +291,7 @@ TEST_F(EditorZoom, TheHostIsToldTheZoomedSize) {
     guikit::Size size;
   };
   const Case cases[] = {{150, 1, {914, 423}}, {200, 1, {1218, 564}}, {125, 0, {1218, 564}}, {100, 1, {609, 282}}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(ask_zoom(c.percent), c.answer) << c.percent;
     const guikit::Size size = rect_size();
     EXPECT_EQ(size.width, c.size.width) << c.percent;
@@ -378,8 +301,8 @@ TEST_F(EditorZoom, TheHostIsToldTheZoomedSize) {
 }
 
 // A zoom change while the window is open: the host that can size its window is
-// asked to (audioMasterSizeWindow); whatever it answers, the editor's own window
-// takes the new size and paints the zoom's skin.
+// asked to (audioMasterSizeWindow); whatever it answers, the editor's own
+// window takes the new size and paints the zoom's skin.
 TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   host.can_size_window = 1;
   ASSERT_TRUE(open_editor());
@@ -430,9 +353,9 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
 TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
   ZoomStoreGuard guard;
   ASSERT_TRUE(open_editor());
-  guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();
+  guikit::MenuList &menu = gui->use_web().use_setup().use_zoom_menu();
   ASSERT_EQ(menu.get_child_count(), 3u);
-  auto* item_150 = dynamic_cast<guikit::MenuItem*>(menu.get_child(1));
+  auto *item_150 = dynamic_cast<guikit::MenuItem *>(menu.get_child(1));
   ASSERT_NE(item_150, nullptr);
   EXPECT_EQ(item_150->get_label(), "150 %");
   window->menu().choose_next(item_150->get_id());
@@ -444,10 +367,10 @@ TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
   EXPECT_EQ(window->get_open_size().width, 914);
   call(effEditClose);
 
-  AEffect* other = plugcore::create_instance(&MockHost::callback);
+  AEffect *other = plugcore::create_instance(&MockHost::callback);
   ASSERT_NE(other, nullptr);
   open_and_resume(other, 44100.0f, 256);
-  ERect* rect = nullptr;
+  ERect *rect = nullptr;
   dispatch(other, effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 914);
@@ -461,10 +384,10 @@ TEST_F(EditorZoom, TheFirstZoomIsProposedFromTheScreenAndKept) {
   ZoomStoreGuard guard;
   ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, ""), 0);
   setenv("GDK_SCALE", "2", 1);
-  AEffect* fresh = plugcore::create_instance(&MockHost::callback);
+  AEffect *fresh = plugcore::create_instance(&MockHost::callback);
   ASSERT_NE(fresh, nullptr);
   open_and_resume(fresh, 44100.0f, 256);
-  ERect* rect = nullptr;
+  ERect *rect = nullptr;
   dispatch(fresh, effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 1218);

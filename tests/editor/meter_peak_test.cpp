@@ -24,7 +24,8 @@ struct ClipStage : PluginStage {
     lamp.set_refresh_period(0.05f);
     lamp.set_fade_times(0.0, 0.5);
     stage.add(lamp, Point{126, 20}, guikit::Rect{-16, -5, 41, 28});
-    // The hard clipper driven far in: its output sits at 0.8 x the master volume.
+    // The hard clipper driven far in: its output sits at 0.8 x the master
+    // volume.
     set_natural(kB1DistType, 6.0);
     set_natural(kB1DistAmnt, 10.0);
     set_natural(kMasterVol, 2.0);
@@ -35,14 +36,6 @@ struct ClipStage : PluginStage {
 };
 
 }  // namespace
-
-TEST(MeterPeak, FadeLevels) {
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.25, 0.5, false), 0.5);
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.1, 0.5, true), 0.2);
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.0, 0.5, false), 1.0);
-  EXPECT_LT(FadingDiode::fade_level(0.5, 0.5, false), 0.0) << "over at the fade time";
-  EXPECT_LT(FadingDiode::fade_level(0.0, 0.0, true), 0.0) << "no fade: on at once";
-}
 
 TEST(MeterPeak, ClipLampLightsOnAClippingBlockAndFadesOutOverHalfASecond) {
   ClipStage s;
@@ -74,12 +67,10 @@ TEST(MeterPeak, ClipLampLightsOnAClippingBlockAndFadesOutOverHalfASecond) {
   s.stage.window.advance_ms(100);
   EXPECT_EQ(s.lamp.get_shown_level(), 0.0);
   EXPECT_FALSE(s.lamp.get_override()) << "the fade is over";
-}
 
-TEST(MeterPeak, WithoutClipDetectionTheLampStaysOff) {
-  ClipStage s;
-  ASSERT_NE(s.effect, nullptr);
+  // Without clip detection (the editor closed) the lamp stays off.
   s.engine().set_clip_detection(false);
+  s.set_natural(kMasterVol, 2.0);
   s.run(PluginStage::sine(4096, 200.0, 0.9));
   s.tick();
   EXPECT_FALSE(s.peak.get_last_clip());

@@ -8,7 +8,7 @@
 
 #include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
-#include "config/temp_dir.h"
+#include "journeys/journey_env.h"
 #include "journeys/midi_journeys.h"
 
 namespace {
@@ -42,32 +42,6 @@ TEST(MidiJourney, StereoBoostAndFeedbackSwitchOnInSilence) {
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
-
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -83,7 +57,7 @@ const char kAbsentPorts[] =
 // Without a desktop the notice goes to standard error: once per load, however
 // many blocks follow. MIDI keeps flowing through the host's ports both ways.
 TEST(MidiJourney, AbsentPortsInASettingFileKeepMidiAndAreToldOnce) {
-  ScopedEnv no_desktop("DISPLAY", nullptr);
+  journey_env::ScopedEnv no_desktop("DISPLAY", nullptr);
   TempDir dir;
   plugcore::HostedPlugin plugin(journey_plugin(), 48000.0, 256);
   plugin.resume();
