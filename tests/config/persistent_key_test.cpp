@@ -1,9 +1,6 @@
 // Per-user values: files below $XDG_CONFIG_HOME in the configuration text format.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,31 +10,6 @@
 #include "config/conf_key_factory.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
-
-namespace {
-
-// Points XDG_CONFIG_HOME at a fresh folder for the test's lifetime.
-class ConfigHome {
- public:
-  ConfigHome() {
-    const char* old = getenv("XDG_CONFIG_HOME");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (had_old_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
- private:
-  TempDir dir_;
-  std::string old_;
-  bool had_old_ = false;
-};
-
-}  // namespace
 
 TEST(PersistentKeys, ValuesRoundTripThroughATextFile) {
   ConfigHome home;

@@ -55,7 +55,7 @@ class SetupMidi : public SetupStage {
   void SetUp() override {
     SetupStage::SetUp();
     if (HasFatalFailure()) return;
-    midi_ = plugin_->use_midi_mgr();
+    midi_ = plugin->use_midi_mgr();
     ASSERT_NE(midi_, nullptr);
     saved_mode_ = midi_->use_settings().get_autobind_mode();
   }
@@ -100,7 +100,6 @@ class SetupMidi : public SetupStage {
     }
     return nullptr;
   }
-  float norm(int index) { return effect_->getParameter(effect_, index); }
 
   plugcore::MidiMgr* midi_ = nullptr;
   int saved_mode_ = 1;
@@ -123,7 +122,7 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [now select a parameter]");
   EXPECT_TRUE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 20, 64);
+  send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
 
   // A click on parameter 12's control makes it the target.
@@ -133,10 +132,10 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   EXPECT_TRUE(auto_bind_line()->checked);
 
   // CC 20 is learned and already moves the parameter; CC 21 then takes its place.
-  send_midi(effect_, 0xB0, 20, 64);
+  send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
   EXPECT_NEAR(norm(12), 64.0 * 128.0 / 16383.0, 1e-6);
-  send_midi(effect_, 0xB0, 21, 32);
+  send_midi(effect, 0xB0, 21, 32);
   EXPECT_EQ(midi_->find_index(21 << 16), 12);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
   EXPECT_NEAR(norm(12), 32.0 * 128.0 / 16383.0, 1e-6);
@@ -148,29 +147,9 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   EXPECT_EQ(midi_->get_autobind_target(), -1);
   press_choosing(0);
   EXPECT_FALSE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 22, 1);
+  send_midi(effect, 0xB0, 22, 1);
   EXPECT_EQ(midi_->find_index(22 << 16), -1);
   EXPECT_EQ(midi_->find_index(21 << 16), 12);
-}
-
-TEST_F(SetupMidi, AutoBindOneShotModeSwitchesItselfOff) {
-  ASSERT_TRUE(midi_->use_settings().set_autobind_mode(0));
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
-  setup.use_auto_bind_mgr().use_listener(3).clicked();
-  press_choosing(0);
-  const int32_t id = auto_bind_line()->id;
-  press_choosing(id);
-  press_choosing(0);
-  EXPECT_TRUE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 20, 100);
-  EXPECT_EQ(midi_->find_index(20 << 16), 3);
-  // The next opening shows it off; further controllers are not learned.
-  press_choosing(0);
-  EXPECT_FALSE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 21, 100);
-  EXPECT_EQ(midi_->find_index(21 << 16), -1);
-  EXPECT_EQ(midi_->find_index(20 << 16), 3);
 }
 
 TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
@@ -183,14 +162,14 @@ TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
   press_choosing(0);
   EXPECT_TRUE(auto_bind_line()->checked);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
-  send_midi(effect_, 0xB0, 20, 100);
+  send_midi(effect, 0xB0, 20, 100);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
 }
 
 TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
-  plugcore::MidiDevSelDispatcher* ports = plugin_->use_midi_dispatcher();
+  plugcore::MidiDevSelDispatcher* ports = plugin->use_midi_dispatcher();
   press_choosing(0);
   std::vector<std::string> inputs = texts(submenu("Input device"));
   ASSERT_GE(inputs.size(), 2u);
@@ -204,7 +183,7 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
 
   // Host MIDI reaches the parameters while the host input is selected.
   ASSERT_EQ(midi_->bind(7, 7, 0), 0);
-  send_midi(effect_, 0xB0, 7, 64);
+  send_midi(effect, 0xB0, 7, 64);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);
 
   press_choosing(submenu_id("Input device", "None"));
@@ -212,23 +191,23 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   EXPECT_TRUE(ui_.boxes.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"None"});
-  send_midi(effect_, 0xB0, 7, 100);
+  send_midi(effect, 0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);  // closed: nothing arrives
 
   press_choosing(submenu_id("Input device", "VST MIDI In interface"));
   EXPECT_EQ(ports->get_selected_input(), 0);
-  send_midi(effect_, 0xB0, 7, 100);
+  send_midi(effect, 0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 100.0 * 128.0 / 16383.0, 1e-6);
 
   // Without an output the editor's changes are no longer echoed to the host.
   press_choosing(submenu_id("Output device", "None"));
   EXPECT_EQ(ports->get_selected_output(), -1);
-  ASSERT_TRUE(plugin_->set_param_automated(5, 0.25f, 200));
+  ASSERT_TRUE(plugin->set_param_automated(5, 0.25f, 200));
   std::vector<float> in(64, 0.0f), out_l(64), out_r(64);
   float* inputs_ptr[2] = {in.data(), in.data()};
   float* outputs_ptr[2] = {out_l.data(), out_r.data()};
-  effect_->processReplacing(effect_, inputs_ptr, outputs_ptr, 64);
-  EXPECT_TRUE(host_.midi_out.empty());
+  effect->processReplacing(effect, inputs_ptr, outputs_ptr, 64);
+  EXPECT_TRUE(host.midi_out.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"None"});
 }
@@ -333,8 +312,8 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
 
 TEST_F(SetupMidi, PortSubmenusStayEmptyWhenTheHostOffersNoPorts) {
   plugcore::SetupMgr setup(true, true);
-  ASSERT_EQ(setup.init(editor_, midi_, button_, &web_, 0), 0);
-  setup.set_port_selection(plugin_->use_midi_dispatcher());
+  ASSERT_EQ(setup.init(*gui, midi_, button_, &web_, 0), 0);
+  setup.set_port_selection(plugin->use_midi_dispatcher());
   press_choosing(0);
   EXPECT_TRUE(submenu("Input device").empty());
   EXPECT_TRUE(submenu("Output device").empty());

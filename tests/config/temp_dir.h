@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,38 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// Sets (or, given null, clears) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// A fresh folder that holds the per-user values ($XDG_CONFIG_HOME) while it lives.
+class ConfigHome : public TempDir {
+ private:
+  ScopedEnv config_{"XDG_CONFIG_HOME", path().c_str()};
 };
 
 inline std::string read_whole_file(const std::string& path) {

@@ -13,7 +13,6 @@
 #include "gui_test_support.h"
 #include "guikit/memory_rendering_buffer.h"
 #include "guikit/pic_data_factory.h"
-#include "journeys/journey_env.h"
 #include "presets/preset_manager_fixture.h"
 #include "skin/skin_anchors.h"
 
@@ -86,7 +85,7 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
   } cases[] = {{xdg.c_str(), xdg + "/Velmora/Brakmorph VST2"},
                {nullptr, home.path() + "/.local/share/Velmora/Brakmorph VST2"}};
   for (const auto &c : cases) {
-    journey_env::ScopedEnv home_env("HOME", home.path().c_str()), data_env("XDG_DATA_HOME", c.data_home);
+    ScopedEnv home_env("HOME", home.path().c_str()), data_env("XDG_DATA_HOME", c.data_home);
     preset_test::ScriptedUi ui;
     ui.cancel();
     sys::set_system_ui(&ui);

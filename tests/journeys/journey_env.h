@@ -1,42 +1,11 @@
-// What a journey changes in the process's environment, undone when it ends:
-// one variable, or the per-user folders of the plug-in moved into a fresh one.
+// The per-user folders of the plug-in moved into a fresh one for a journey.
 #pragma once
 
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "config/temp_dir.h"
 
 namespace journey_env {
-
-// Sets (or, given null, clears) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
-    const char *old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 // A fresh folder; while it lives the plug-in's per-user files (MIDI switches,
 // preset folder) go into it, and dialogs are the ones the plug-in draws itself.

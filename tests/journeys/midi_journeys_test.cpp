@@ -8,7 +8,7 @@
 
 #include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
-#include "journeys/journey_env.h"
+#include "config/temp_dir.h"
 #include "journeys/midi_journeys.h"
 
 namespace {
@@ -57,7 +57,7 @@ const char kAbsentPorts[] =
 // Without a desktop the notice goes to standard error: once per load, however
 // many blocks follow. MIDI keeps flowing through the host's ports both ways.
 TEST(MidiJourney, AbsentPortsInASettingFileKeepMidiAndAreToldOnce) {
-  journey_env::ScopedEnv no_desktop("DISPLAY", nullptr);
+  ScopedEnv no_desktop("DISPLAY", nullptr);
   TempDir dir;
   plugcore::HostedPlugin plugin(journey_plugin(), 48000.0, 256);
   plugin.resume();
