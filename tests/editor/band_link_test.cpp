@@ -1,4 +1,6 @@
-// Right-button band linking of the same control across the four bands.
+// Right-button band linking with Shift: distances kept, bands at a limit coming
+// back in step; a host write during the glide is not copied to the other bands.
+// (The editor's controls test drags the linked knobs absolute and mirrored.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,23 +67,6 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
 };
 
 }  // namespace
-
-TEST(BandLink, RightButtonSetsTheOtherBandsAbsoluteOrMirrored) {
-  LinkStage s;
-  ASSERT_NE(s.effect, nullptr);
-  s.start_at({{0.1f, 0.0f, 0.5f, 0.9f}});
-  s.press(guikit::kButtonRight, 0);
-  s.move(140);
-  s.release(guikit::kButtonRight);
-  s.expect_values({{0.7, 0.7, 0.7, 0.7}});
-  EXPECT_FALSE(s.automated(14).empty()) << "linked bands are reported to the host";
-
-  s.start_at({{0.1f, 0.0f, 0.5f, 0.9f}});
-  s.press(guikit::kButtonRight, guikit::kModControl);
-  s.move(140);
-  s.release(guikit::kButtonRight);
-  s.expect_values({{0.3, 0.7, 0.3, 0.3}});
-}
 
 TEST(BandLink, RelativeLinkKeepsDistancesAndBandsAtALimitComeBackInStep) {
   LinkStage s;

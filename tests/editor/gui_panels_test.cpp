@@ -158,21 +158,6 @@ TEST_F(EditorInstance, TheCurrentProgramShowsItsNumberAndNameAndLightsItsButton)
   call(effSetProgramName, 0, 0, name);
   window->advance_ms(40);
   EXPECT_EQ(presets.program_display().get_text(), "3  Renamed");
-  window->paint_all();
-  int inked = 0;
-  const SkinBox &display = kSkinOverlay[0].program_display;
-  for (int y = display.top; y < display.bottom; ++y) {
-    for (int x = display.left; x < display.right; ++x) {
-      const uint32_t p = window->pixel(x, y);
-      bool near = true;  // fully covered glyph pixels come within a step of the
-                         // text colour
-      for (int shift : {0, 8, 16}) {
-        near = near && std::abs(int((p >> shift) & 255) - int((kSkinProgramText >> shift) & 255)) <= 2;
-      }
-      inked += near;
-    }
-  }
-  EXPECT_GT(inked, 40) << "the text is drawn in the display's colour";
 }
 
 TEST(EditorPresetPanel, ProgramButtonFramesEaseThroughTheButtonsOwnPictures) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/persistent_key_list.h"
+#include "config/temp_dir.h"
 #include "config/zoom_setting.h"
 #include "gui_test_support.h"
 #include "guikit/fader.h"
@@ -31,24 +32,12 @@ namespace {
 // The stored zoom and GDK_SCALE as found, put back afterwards.
 class ZoomStoreGuard {
  public:
-  ZoomStoreGuard() {
-    sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_);
-    const char *scale = std::getenv("GDK_SCALE");
-    had_scale_ = scale != nullptr;
-    if (had_scale_) scale_ = scale;
-  }
-  ~ZoomStoreGuard() {
-    sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, stored_);
-    if (had_scale_) {
-      setenv("GDK_SCALE", scale_.c_str(), 1);
-    } else {
-      unsetenv("GDK_SCALE");
-    }
-  }
+  ZoomStoreGuard() { sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_); }
+  ~ZoomStoreGuard() { sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, stored_); }
 
  private:
-  std::string stored_, scale_;
-  bool had_scale_ = false;
+  std::string stored_;
+  ScopedEnv scale_{"GDK_SCALE", std::getenv("GDK_SCALE")};
 };
 
 class EditorZoom : public EditorInstance {
