@@ -108,7 +108,8 @@ TEST(ConfKeyText, RandomTreesSurviveTheRoundTrip) {
   };
   auto random_name = [&]() {
     std::string name = random_text(6);
-    for (char& c : name) if (c == '/') c = '_';
+    for (char& c : name)
+      if (c == '/') c = '_';
     return name.empty() ? std::string("n") : name;
   };
   for (int round = 0; round < 200; ++round) {

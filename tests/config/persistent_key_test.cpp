@@ -66,8 +66,7 @@ TEST(PersistentKeys, OpeningWithoutCreateNeedsThePath) {
 TEST(PersistentKeys, SwitchesReplaceDamagedOrMissingValues) {
   ConfigHome home;
   EXPECT_EQ(sys::read_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 1), 1);
-  EXPECT_EQ(read_whole_file(home.file("Velmora/Brakmorph.cfg.txt")),
-            "Brakmorph =\n{\n   \"Autobind Mode\" = 1\n}\n");
+  EXPECT_EQ(read_whole_file(home.file("Velmora/Brakmorph.cfg.txt")), "Brakmorph =\n{\n   \"Autobind Mode\" = 1\n}\n");
   EXPECT_TRUE(sys::write_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 0));
   EXPECT_EQ(sys::read_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 1), 0);
   {

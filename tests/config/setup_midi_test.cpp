@@ -6,10 +6,10 @@
 
 #include "config/conf_key.h"
 #include "midi/mci_midi_dev_sel_comp.h"
-#include "midi/vst2_midi_dev_sel_comp.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/midi_port_driver_interface.h"
+#include "midi/vst2_midi_dev_sel_comp.h"
 #include "setup_test_support.h"
 
 namespace {
@@ -176,7 +176,8 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   EXPECT_EQ(inputs[0], "None");
   EXPECT_EQ(inputs[1], "VST MIDI In interface");
   ASSERT_EQ(inputs.size(), static_cast<size_t>(ports->get_nbr_inputs()) + 1);
-  for (int i = 0; i < ports->get_nbr_inputs(); ++i) EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
+  for (int i = 0; i < ports->get_nbr_inputs(); ++i)
+    EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"VST MIDI In interface"});
   EXPECT_EQ(texts(submenu("Output device"))[1], "VST MIDI Out interface");
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"VST MIDI Out interface"});
@@ -261,7 +262,7 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
   mgr.init(&receiver, nullptr, &ports, nullptr);
   ports.add_component(&host);
   ports.add_component(&system);
-  ASSERT_EQ(ports.list_inputs(), 0);  // VST MIDI In interface, Keys A, Keys B
+  ASSERT_EQ(ports.list_inputs(), 0);   // VST MIDI In interface, Keys A, Keys B
   ASSERT_EQ(ports.list_outputs(), 0);  // VST MIDI Out interface, Synth Out
   struct Row {
     int input_before, output_before;

@@ -32,13 +32,13 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
       add_knob(stage, knobs[b], Point{177 + 114 * b, 197});
     }
   }
-  guikit::ControlInterface *find_param_control(int index) override {
+  guikit::ControlInterface* find_param_control(int index) override {
     for (int b = 0; b < 4; ++b) {
       if (RcMgr::param_of(b, kDistAmnt) == index) return &knobs[b];
     }
     return nullptr;
   }
-  void start_at(const std::array<float, 4> &v) {
+  void start_at(const std::array<float, 4>& v) {
     for (int b = 0; b < 4; ++b) {
       host_set(RcMgr::param_of(b, kDistAmnt), v[b]);
       ASSERT_TRUE(listeners[b].refresh());
@@ -58,7 +58,7 @@ struct LinkStage : PluginStage, ParamControlFinderInterface {
     stage.window.button_up(button);
     stage.window.advance_ms(1000);
   }
-  void expect_values(const std::array<double, 4> &expected) {
+  void expect_values(const std::array<double, 4>& expected) {
     for (int b = 0; b < 4; ++b) {
       EXPECT_NEAR(knobs[b].get_value(), expected[b], 1e-6) << "band " << b;
       EXPECT_EQ(get(RcMgr::param_of(b, kDistAmnt)), static_cast<float>(knobs[b].get_value())) << "band " << b;

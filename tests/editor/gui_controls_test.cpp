@@ -31,7 +31,7 @@ TEST_F(EditorInstance, DraggingToneFreqWritesTheParameterAndAutomatesTheHost) {
   ASSERT_GT(automations_of(kToneFreq), 1);
   EXPECT_FLOAT_EQ(host.automations.back().value, after) << "the host hears the last value";
   EXPECT_FLOAT_EQ(static_cast<float>(control_value(kToneFreq)), after);
-  for (const MockHost::Automation &a : host.automations) EXPECT_EQ(a.index, kToneFreq) << "no other parameter moved";
+  for (const MockHost::Automation& a : host.automations) EXPECT_EQ(a.index, kToneFreq) << "no other parameter moved";
 }
 
 // The right button drags the same knob of every band along, Ctrl mirrored;
@@ -46,7 +46,7 @@ TEST_F(EditorInstance, RightButtonDragsTheSameKnobOfEveryBand) {
   const Case cases[] = {{guikit::kButtonRight, 0, true, false},
                         {guikit::kButtonRight, guikit::kModControl, true, true},
                         {guikit::kButtonLeft, 0, false, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     for (int b = 0; b < 4; ++b) effect->setParameter(effect, kDistAmnt + 7 * b, 0.1f * (b + 1));
     window->advance_ms(600);  // the host's hold on the parameters ends
     host.automations.clear();
@@ -73,7 +73,7 @@ TEST_F(EditorInstance, RightButtonDragsTheSameKnobOfEveryBand) {
 // write on the editor thread and writes from other threads (on the editor's
 // timer, or at the next opening) move them; nothing is echoed to the host.
 TEST_F(EditorInstance, ControlsFollowEveryWriteFromOutsideWithoutEcho) {
-  auto all_follow = [&](const char *what) {
+  auto all_follow = [&](const char* what) {
     for (int i = 0; i < 40; ++i) {
       if (gui->get_bound_control(i) == nullptr) continue;
       EXPECT_EQ(static_cast<float>(control_value(i)), norm(i)) << "parameter " << i << " after " << what;

@@ -79,8 +79,8 @@ TEST(MeterVu, PositionOnTheDecibelScale) {
 // listener or timer is added by an opening, however many there are.
 TEST_F(EditorInstance, ReopeningKeepsThePresetStateAndAddsNoListenerOrTimer) {
   auto listener_counts = [&] {
-    std::map<const guikit::ControlInterface *, size_t> counts;
-    for (guikit::ControlInterface *c : placed_controls()) counts[c] = c->get_listener_count();
+    std::map<const guikit::ControlInterface*, size_t> counts;
+    for (guikit::ControlInterface* c : placed_controls()) counts[c] = c->get_listener_count();
     return counts;
   };
   ASSERT_TRUE(open_editor());
@@ -108,7 +108,7 @@ TEST_F(EditorInstance, ReopeningKeepsThePresetStateAndAddsNoListenerOrTimer) {
   EXPECT_EQ(window->get_running_timer_count(), 0u);
   ASSERT_TRUE(open_editor());
   EXPECT_EQ(gui->use_presets().fade_display().get_text(), "0");
-  const plugcore::ProgramSlot &five = gui->use_presets().use_manager().use_bank().use_program(5);
+  const plugcore::ProgramSlot& five = gui->use_presets().use_manager().use_bank().use_program(5);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(five.get_value(i), stored[i]) << i;
 
   // Still in Store mode: the press stores and starts no fade; then it loads at
@@ -153,7 +153,7 @@ TEST_F(EditorInstance, ClosingTheInstanceWithTheEditorOpenClosesTheWindowFirst) 
 // Built once: a second default state adds no control.
 TEST_F(EditorInstance, SecondDefaultStateBuildsNothingMore) {
   const size_t controls = placed_controls().size();
-  guikit::ControlInterface *tone = gui->get_bound_control(2);
+  guikit::ControlInterface* tone = gui->get_bound_control(2);
   gui->set_default_state();
   EXPECT_EQ(placed_controls().size(), controls);
   EXPECT_EQ(gui->get_bound_control(2), tone);
@@ -164,7 +164,7 @@ TEST(EditorStartUp, BuildingWithoutPicturesOrEngineFailsWithItsText) {
   try {
     gui.set_default_state();
     FAIL() << "built without pictures";
-  } catch (const std::runtime_error &error) {
+  } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), "BrakmorphGui::set_default_state() : Cannot build GUI.");
   }
   EXPECT_FALSE(gui.is_built());
@@ -176,8 +176,8 @@ TEST(EditorStartUp, BuildingWithoutPicturesOrEngineFailsWithItsText) {
 
 TEST_F(EditorInstance, SmallLevelChangesLeaveTheNeedleAlone) {
   ASSERT_TRUE(open_editor());
-  VuMeterListener &meter = gui->use_master().meter_listener(0);
-  guikit::ControlInterface &needle = gui->use_master().needle(0);
+  VuMeterListener& meter = gui->use_master().meter_listener(0);
+  guikit::ControlInterface& needle = gui->use_master().needle(0);
   meter.set_min_change(2);  // half the scale
   EXPECT_FLOAT_EQ(meter.get_min_change(), 0.5f);
   window->advance_ms(40);

@@ -23,7 +23,7 @@ namespace {
 // A skin picture drawn on its own, its top-left corner at (0, 0).
 class Reference {
  public:
-  explicit Reference(const char *name)
+  explicit Reference(const char* name)
       : pic_(guikit::PicDataFactory::instance().create_picture(name)),
         buffer_(pic_ ? pic_->get_width() : 1, pic_ ? pic_->get_height() : 1, 0) {
     if (pic_)
@@ -80,18 +80,18 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
   TempDir home;
   const std::string xdg = home.path() + "/xdg/data";
   const struct {
-    const char *data_home;  // null: unset
+    const char* data_home;  // null: unset
     std::string expected;
   } cases[] = {{xdg.c_str(), xdg + "/Velmora/Brakmorph VST2"},
                {nullptr, home.path() + "/.local/share/Velmora/Brakmorph VST2"}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ScopedEnv home_env("HOME", home.path().c_str()), data_env("XDG_DATA_HOME", c.data_home);
     preset_test::ScriptedUi ui;
     ui.cancel();
     sys::set_system_ui(&ui);
     guikit::set_window_factory(&gui_test::offscreen_editor_window);
     MockHost host;
-    AEffect *effect = plugcore::create_instance(&MockHost::callback);
+    AEffect* effect = plugcore::create_instance(&MockHost::callback);
     ASSERT_NE(effect, nullptr);
     open_and_resume(effect, 44100.0f, 256);
     int parent = 0;
@@ -113,7 +113,7 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
 TEST_F(EditorInstance, ProgramButtonsFlashWhenPressed) {
   ASSERT_TRUE(open_editor());
   EXPECT_EQ(gui->use_presets().fade_display().get_text(), "1") << "the fade time starts at 1 s";
-  guikit::PushButton &sixth = gui->use_presets().button(5);
+  guikit::PushButton& sixth = gui->use_presets().button(5);
   window->mouse_move(117 + 14 + 16 + 6, 229 + 32 + 6);
   window->button_down();
   window->button_up();
@@ -129,8 +129,8 @@ TEST_F(EditorInstance, ProgramButtonsFlashWhenPressed) {
 // button.
 TEST_F(EditorInstance, TheCurrentProgramShowsItsNumberAndNameAndLightsItsButton) {
   ASSERT_TRUE(open_editor());
-  GuiPresets &presets = gui->use_presets();
-  auto expect_shown = [&](int program, const std::string &what) {
+  GuiPresets& presets = gui->use_presets();
+  auto expect_shown = [&](int program, const std::string& what) {
     int lit = -1, count = 0;
     for (int i = 0; i < 8; ++i) {
       if (presets.button(i).is_lit()) lit = i, ++count;
@@ -165,11 +165,11 @@ TEST(EditorPresetPanel, ProgramButtonFramesEaseThroughTheButtonsOwnPictures) {
   // "pb_<11+i>_*".
   struct Case {
     int button, frame;
-    const char *picture;
+    const char* picture;
   };
   const Case cases[] = {{0, 0, "pb_11_0"},  {0, 11, "pb_11_4"}, {2, 1, "pb_13_1"}, {3, 5, "pb_14_3"},
                         {7, 11, "pb_18_4"}, {7, 0, "pb_18_0"},  {5, 3, "pb_16_2"}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(SkinPictures::name_at(GuiPresets::program_frame_index(c.button, c.frame)), c.picture)
         << "button " << c.button << " frame " << c.frame;
   }
@@ -183,10 +183,10 @@ TEST_F(EditorInstance, SetupMenuListsThePluginsMidiPorts) {
   window->mouse_move(356 + 181 + 20, 229 + 36 + 7);
   window->button_down();
   window->button_up();
-  const std::vector<guikit::MenuEntry> &entries = window->menu().get_last_entries();
+  const std::vector<guikit::MenuEntry>& entries = window->menu().get_last_entries();
   std::vector<std::string> inputs;
   bool in_inputs = false;
-  for (const guikit::MenuEntry &entry : entries) {
+  for (const guikit::MenuEntry& entry : entries) {
     if (entry.kind == guikit::MenuEntry::kSubMenuBegin)
       in_inputs = entry.text == "Input device";
     else if (entry.kind == guikit::MenuEntry::kSubMenuEnd)

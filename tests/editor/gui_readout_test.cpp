@@ -24,13 +24,13 @@ constexpr int kCurveB1 = 15;
 constexpr int kSoloB1 = 17;
 constexpr int kSplit1 = 9;
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The host's three texts, as a host would show them in a line.
-std::string host_line(AEffect *effect, int index) {
+std::string host_line(AEffect* effect, int index) {
   std::string line;
   for (int32_t opcode : {effGetParamName, effGetParamDisplay, effGetParamLabel}) {
     const std::string part = trimmed(param_text(effect, opcode, index));
@@ -47,7 +47,7 @@ class EditorGestures : public EditorInstance {
     ASSERT_TRUE(open_editor());
     host.gestures.clear();
   }
-  EditorOverlay &overlay() { return gui->use_overlay(); }
+  EditorOverlay& overlay() { return gui->use_overlay(); }
   guikit::Point at(int index) { return gui->get_bound_control(index)->get_position(); }
 };
 
@@ -63,7 +63,7 @@ TEST_F(EditorGestures, TheReadoutSaysWhatTheHostReadsForEveryParameter) {
       // The readout's text function is the host's, also for parameters without
       // a control.
       EXPECT_EQ(plugcore::param_readout_text(engine->use_param(i)), expected) << "parameter " << i;
-      guikit::ControlInterface *control = gui->get_bound_control(i);
+      guikit::ControlInterface* control = gui->get_bound_control(i);
       if (control == nullptr || control->get_group() == nullptr || !control->is_visible()) continue;
       hover(i);
       ASSERT_EQ(overlay().get_readout_index(), i) << "hovering parameter " << i;
@@ -87,7 +87,7 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   EXPECT_EQ(window->pixel(readout.left, readout.top) & 0xFFFFFFu, kSkinReadoutEdge);
   EXPECT_EQ(window->pixel(text.x, text.y) & 0xFFFFFFu, kSkinReadoutPlate);
 
-  auto &split = dynamic_cast<guikit::Fader &>(*gui->get_bound_control(kSplit1));
+  auto& split = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(kSplit1));
   const guikit::Rect cap = split.cap_rect_at(split.get_value());
   const guikit::Rect label = overlay().get_label_rect(kSplit1);
   EXPECT_EQ(overlay().get_label_text(kSplit1), trimmed(param_text(effect, effGetParamDisplay, kSplit1)) + " " +
@@ -147,11 +147,11 @@ TEST_F(EditorGestures, DraggingShowsTheReadoutAndHostOrMidiMovesDoNot) {
   cc.midiData[2] = 100;
   VstEvents list{};
   list.numEvents = 1;
-  list.events[0] = reinterpret_cast<VstEvent *>(&cc);
+  list.events[0] = reinterpret_cast<VstEvent*>(&cc);
   call(effProcessEvents, 0, 0, &list);
   std::vector<float> in(64), out(64);
-  float *ins[2] = {in.data(), in.data()};
-  float *outs[2] = {out.data(), out.data()};
+  float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {out.data(), out.data()};
   effect->processReplacing(effect, ins, outs, 64);
   ASSERT_NEAR(norm(kDriveB1), 100.0f / 127.0f, 0.01f) << "the controller moved Dist Amnt";
   window->advance_ms(100);
@@ -187,7 +187,7 @@ TEST_F(EditorGestures, WheelNotchesStepThroughTheArbitratedPathAtEveryZoom) {
   };
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
       effect->setParameter(effect, c.index,
                            c.start);  // a gesture gives the parameter back when it ends
       host.gestures.clear();
@@ -241,16 +241,16 @@ TEST_F(EditorGestures, DoubleClickSetsTheDefaultAsOneGestureAtEveryZoom) {
 TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
   struct Case {
     int index;
-    const char *text;
+    const char* text;
   };
   const Case cases[] = {{kToneFreq, "3000"}, {kSplit1, "440"},  {kCurveB1, "Raphosaure"}, {16, "-oo"},
                         {kSoloB1, "on"},     {kDriveB1, "abc"}, {kToneFreq, ""}};
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
       // What effString2Parameter makes of the text, from the same start.
       effect->setParameter(effect, c.index, 0.5f);
-      const bool accepted = call(effString2Parameter, c.index, 0, const_cast<char *>(c.text)) == 1;
+      const bool accepted = call(effString2Parameter, c.index, 0, const_cast<char*>(c.text)) == 1;
       const float host_norm = norm(c.index);
       effect->setParameter(effect, c.index, 0.5f);
       host.gestures.clear();

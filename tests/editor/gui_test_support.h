@@ -25,8 +25,8 @@
 namespace gui_test {
 
 // The window the last instance got from the factory.
-inline guikit::OffscreenWindow *&last_window() {
-  static guikit::OffscreenWindow *window = nullptr;
+inline guikit::OffscreenWindow*& last_window() {
+  static guikit::OffscreenWindow* window = nullptr;
   return window;
 }
 
@@ -48,11 +48,11 @@ class EditorInstance : public ::testing::Test {
     open_and_resume(effect, 44100.0f, 256);
     window = last_window();
     ASSERT_NE(window, nullptr);
-    plugin = dynamic_cast<plugcore::Vst2Plugin *>(static_cast<AudioEffect *>(effect->object));
+    plugin = dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
     ASSERT_NE(plugin, nullptr);
-    engine = dynamic_cast<BrakmorphDsp *>(plugin->use_dsp());
+    engine = dynamic_cast<BrakmorphDsp*>(plugin->use_dsp());
     ASSERT_NE(engine, nullptr);
-    gui = dynamic_cast<BrakmorphGui *>(engine->get_gui());
+    gui = dynamic_cast<BrakmorphGui*>(engine->get_gui());
     ASSERT_NE(gui, nullptr);
   }
   void TearDown() override {
@@ -61,7 +61,7 @@ class EditorInstance : public ::testing::Test {
     last_window() = nullptr;
   }
 
-  intptr_t call(int32_t opcode, int32_t index = 0, intptr_t value = 0, void *ptr = nullptr, float opt = 0.0f) {
+  intptr_t call(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
   }
   bool open_editor() {
@@ -72,13 +72,13 @@ class EditorInstance : public ::testing::Test {
   double control_value(int index) const { return gui->get_bound_control(index)->get_value(); }
   int automations_of(int index) const {
     int n = 0;
-    for (const MockHost::Automation &a : host.automations) n += a.index == index ? 1 : 0;
+    for (const MockHost::Automation& a : host.automations) n += a.index == index ? 1 : 0;
     return n;
   }
   // The host's begin-edit, automate and end-edit calls as (opcode, index).
   Calls gestures() const {
     Calls calls;
-    for (const MockHost::GestureCall &g : host.gestures) calls.push_back({g.opcode, g.index});
+    for (const MockHost::GestureCall& g : host.gestures) calls.push_back({g.opcode, g.index});
     return calls;
   }
   static Calls one_gesture(int32_t index) {
@@ -97,9 +97,9 @@ class EditorInstance : public ::testing::Test {
   // Hovers a parameter's control where the zoom put it (a split slider: its
   // cap).
   void hover(int index) {
-    guikit::ControlInterface *control = gui->get_bound_control(index);
+    guikit::ControlInterface* control = gui->get_bound_control(index);
     guikit::Point p = control->get_position();
-    if (auto *fader = dynamic_cast<guikit::Fader *>(control)) {
+    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
       const guikit::Rect cap = fader->cap_rect_at(fader->get_value());
       p = guikit::Point{(cap.left + cap.right) / 2, (cap.top + cap.bottom) / 2};
     }
@@ -114,8 +114,8 @@ class EditorInstance : public ::testing::Test {
   // them.
   void play(float amplitude, int blocks = 20) {
     std::vector<float> in(256), out_l(256), out_r(256);
-    float *ins[2] = {in.data(), in.data()};
-    float *outs[2] = {out_l.data(), out_r.data()};
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
     for (int block = 0; block < blocks; ++block, ++played_) {
       for (size_t i = 0; i < in.size(); ++i) {
         in[i] = amplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(i + 256 * played_)));
@@ -124,17 +124,17 @@ class EditorInstance : public ::testing::Test {
     }
   }
   // Every placed control of the editor, each once.
-  std::vector<guikit::ControlInterface *> placed_controls() {
-    std::vector<guikit::ControlInterface *> out;
-    std::set<guikit::ControlInterface *> seen;
-    auto add = [&](guikit::ControlInterface *c) {
+  std::vector<guikit::ControlInterface*> placed_controls() {
+    std::vector<guikit::ControlInterface*> out;
+    std::set<guikit::ControlInterface*> seen;
+    auto add = [&](guikit::ControlInterface* c) {
       if (c != nullptr && c->is_placed() && seen.insert(c).second) out.push_back(c);
     };
-    EditorTrees &trees = gui->use_trees();
-    std::vector<guikit::CtrlGroupItem *> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
-                                                   &trees.presets_group(), &trees.info_group()};
+    EditorTrees& trees = gui->use_trees();
+    std::vector<guikit::CtrlGroupItem*> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
+                                                  &trees.presets_group(), &trees.info_group()};
     for (int b = 0; b < EditorTrees::kNbrBands; ++b) groups.push_back(&trees.band_group(b));
-    for (guikit::CtrlGroupItem *group : groups) {
+    for (guikit::CtrlGroupItem* group : groups) {
       for (size_t i = 0; i < group->get_control_count(); ++i) add(group->get_control(i));
     }
     for (int i = 0; i < BrakmorphGui::kNbrParams; ++i) add(gui->get_bound_control(i));
@@ -142,11 +142,11 @@ class EditorInstance : public ::testing::Test {
   }
 
   MockHost host;
-  AEffect *effect = nullptr;
-  guikit::OffscreenWindow *window = nullptr;
-  plugcore::Vst2Plugin *plugin = nullptr;
-  BrakmorphDsp *engine = nullptr;
-  BrakmorphGui *gui = nullptr;
+  AEffect* effect = nullptr;
+  guikit::OffscreenWindow* window = nullptr;
+  plugcore::Vst2Plugin* plugin = nullptr;
+  BrakmorphDsp* engine = nullptr;
+  BrakmorphGui* gui = nullptr;
 
  private:
   long played_ = 0;

@@ -47,7 +47,7 @@ class EditorZoom : public EditorInstance {
                 static_cast<float>(percent));
   }
   guikit::Size rect_size() {
-    ERect *rect = nullptr;
+    ERect* rect = nullptr;
     call(effEditGetRect, 0, 0, &rect);
     return rect == nullptr ? guikit::Size{} : guikit::Size{rect->right - rect->left, rect->bottom - rect->top};
   }
@@ -55,7 +55,7 @@ class EditorZoom : public EditorInstance {
 
 // The bounding box of a text's pixels in a rectangle: on the editor's dark
 // plates and windows, those at least half as green as the text's colour.
-Rect ink_box(guikit::OffscreenWindow &window, const Rect &r, uint32_t rgb) {
+Rect ink_box(guikit::OffscreenWindow& window, const Rect& r, uint32_t rgb) {
   Rect box{r.right, r.bottom, r.left, r.top};
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
@@ -69,7 +69,7 @@ Rect ink_box(guikit::OffscreenWindow &window, const Rect &r, uint32_t rgb) {
 // Every edge near the 100 % rectangle's edge scaled: within a few pixels, and
 // a sixteenth of the width more, as a text's width is its glyphs' rounded
 // widths added up, which the fonts of the zooms round apart.
-void expect_scaled(const Rect &r, const Rect &at_100, const Zoom &zoom, const std::string &what) {
+void expect_scaled(const Rect& r, const Rect& at_100, const Zoom& zoom, const std::string& what) {
   const Rect e = zoom.at(at_100);
   const int slack = zoom.at(3) + e.width() / 16;
   EXPECT_TRUE(std::abs(r.left - e.left) <= slack && std::abs(r.top - e.top) <= slack &&
@@ -78,13 +78,13 @@ void expect_scaled(const Rect &r, const Rect &at_100, const Zoom &zoom, const st
       << " instead of about " << e.left << ", " << e.top << ", " << e.right << ", " << e.bottom;
 }
 
-Rect box_of(const guikit::ControlInterface &control) {
-  const Rect &b = control.get_bounding_box();
+Rect box_of(const guikit::ControlInterface& control) {
+  const Rect& b = control.get_bounding_box();
   const Point p = control.get_position();
   return Rect{b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y};
 }
 
-bool overlap(const Rect &a, const Rect &b) { return !a.intersect(b).empty(); }
+bool overlap(const Rect& a, const Rect& b) { return !a.intersect(b).empty(); }
 
 }  // namespace
 
@@ -95,13 +95,13 @@ bool overlap(const Rect &a, const Rect &b) { return !a.intersect(b).empty(); }
 TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
-  const std::vector<guikit::ControlInterface *> controls = placed_controls();
+  const std::vector<guikit::ControlInterface*> controls = placed_controls();
   // 12 in the master column, 3 splits, 4 bands of 7, 13 in the preset panel,
   // the program display and the setup button.
   ASSERT_EQ(controls.size(), 12u + 3u + 28u + 13u + 2u);
   std::vector<Point> positions;
   std::vector<Rect> boxes;
-  for (guikit::ControlInterface *c : controls) {
+  for (guikit::ControlInterface* c : controls) {
     positions.push_back(c->get_position());
     boxes.push_back(c->get_bounding_box());
   }
@@ -132,7 +132,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
   ASSERT_TRUE(open_editor());
   enum Kind { kReadout, kLabel, kProgram };
   struct Case {
-    const char *what;
+    const char* what;
     Kind kind;
     int index;
   };
@@ -148,7 +148,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
     ASSERT_TRUE(gui->set_zoom(percent));
     const Zoom zoom(percent);
     size_t i = 0;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
       Rect plate;
       uint32_t ink = kSkinProgramText;
       if (c.kind == kReadout) {
@@ -156,11 +156,11 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
         ASSERT_EQ(gui->use_overlay().get_readout_index(), c.index) << c.what << " at " << percent;
         plate = gui->use_overlay().get_readout_rect();
         ink = kSkinReadoutValue;
-        guikit::ControlInterface *control = gui->get_bound_control(c.index);
+        guikit::ControlInterface* control = gui->get_bound_control(c.index);
         Rect held = box_of(*control);
-        if (auto *fader = dynamic_cast<guikit::Fader *>(control)) held = fader->cap_rect_at(fader->get_value());
-        if (dynamic_cast<guikit::Knob *>(control) != nullptr) {
-          const SkinPictureGeometry &back = kSkinKnobBack[zoom.index()];
+        if (auto* fader = dynamic_cast<guikit::Fader*>(control)) held = fader->cap_rect_at(fader->get_value());
+        if (dynamic_cast<guikit::Knob*>(control) != nullptr) {
+          const SkinPictureGeometry& back = kSkinKnobBack[zoom.index()];
           const Point p = control->get_position();
           held = Rect{p.x + back.anchor_x, p.y + back.anchor_y, p.x + back.anchor_x + back.width,
                       p.y + back.anchor_y + back.height};
@@ -186,7 +186,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
       ++i;
     }
     for (int k = 0; k < 3; ++k) {
-      auto &fader = dynamic_cast<guikit::Fader &>(*gui->get_bound_control(9 + k));
+      auto& fader = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(9 + k));
       const Rect grab = fader.grab_rect(), cap = fader.cap_rect_at(fader.get_value());
       EXPECT_GE(grab.width(), zoom.at(15)) << "split " << k << " at " << percent;
       EXPECT_GE(grab.height(), zoom.at(13)) << "split " << k << " at " << percent;
@@ -206,7 +206,7 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
     const Rect edit = window->line_editor().get_rect();
     EXPECT_FALSE(overlap(edit, box_of(*gui->get_bound_control(2)))) << percent;
     window->line_editor().stop(false);
-    const guikit::UiStyle &style = window->get_ui_style();
+    const guikit::UiStyle& style = window->get_ui_style();
     ASSERT_NE(style.font, nullptr);
     EXPECT_EQ(style.scale, percent);
     if (percent == 100) {
@@ -227,9 +227,9 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
 TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
-  std::vector<guikit::PotInterface *> pots;
-  for (guikit::ControlInterface *c : placed_controls()) {
-    if (auto *pot = dynamic_cast<guikit::PotInterface *>(c)) pots.push_back(pot);
+  std::vector<guikit::PotInterface*> pots;
+  for (guikit::ControlInterface* c : placed_controls()) {
+    if (auto* pot = dynamic_cast<guikit::PotInterface*>(c)) pots.push_back(pot);
   }
   ASSERT_EQ(pots.size(), 6u + 20u + 1u + 3u);
   constexpr int kDrag = 40;
@@ -237,8 +237,8 @@ TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
     for (size_t i = 0; i < pots.size(); ++i) {
-      guikit::PotInterface *pot = pots[i];
-      const auto *fader = dynamic_cast<guikit::Fader *>(pot);
+      guikit::PotInterface* pot = pots[i];
+      const auto* fader = dynamic_cast<guikit::Fader*>(pot);
       const double before = pot->get_value();
       // Up (a knob) or left (a split) by the drag, then back.
       for (int direction : {1, -1}) {
@@ -280,7 +280,7 @@ TEST_F(EditorZoom, TheHostIsToldTheZoomedSize) {
     guikit::Size size;
   };
   const Case cases[] = {{150, 1, {914, 423}}, {200, 1, {1218, 564}}, {125, 0, {1218, 564}}, {100, 1, {609, 282}}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(ask_zoom(c.percent), c.answer) << c.percent;
     const guikit::Size size = rect_size();
     EXPECT_EQ(size.width, c.size.width) << c.percent;
@@ -342,9 +342,9 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
 TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
   ZoomStoreGuard guard;
   ASSERT_TRUE(open_editor());
-  guikit::MenuList &menu = gui->use_web().use_setup().use_zoom_menu();
+  guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();
   ASSERT_EQ(menu.get_child_count(), 3u);
-  auto *item_150 = dynamic_cast<guikit::MenuItem *>(menu.get_child(1));
+  auto* item_150 = dynamic_cast<guikit::MenuItem*>(menu.get_child(1));
   ASSERT_NE(item_150, nullptr);
   EXPECT_EQ(item_150->get_label(), "150 %");
   window->menu().choose_next(item_150->get_id());
@@ -356,10 +356,10 @@ TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
   EXPECT_EQ(window->get_open_size().width, 914);
   call(effEditClose);
 
-  AEffect *other = plugcore::create_instance(&MockHost::callback);
+  AEffect* other = plugcore::create_instance(&MockHost::callback);
   ASSERT_NE(other, nullptr);
   open_and_resume(other, 44100.0f, 256);
-  ERect *rect = nullptr;
+  ERect* rect = nullptr;
   dispatch(other, effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 914);
@@ -373,10 +373,10 @@ TEST_F(EditorZoom, TheFirstZoomIsProposedFromTheScreenAndKept) {
   ZoomStoreGuard guard;
   ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, ""), 0);
   setenv("GDK_SCALE", "2", 1);
-  AEffect *fresh = plugcore::create_instance(&MockHost::callback);
+  AEffect* fresh = plugcore::create_instance(&MockHost::callback);
   ASSERT_NE(fresh, nullptr);
   open_and_resume(fresh, 44100.0f, 256);
-  ERect *rect = nullptr;
+  ERect* rect = nullptr;
   dispatch(fresh, effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 1218);

@@ -63,13 +63,13 @@ class EditorStage {
     close();
     plugin_.reset();  // before the host window it was shown in
   }
-  EditorStage(const EditorStage &) = delete;
-  EditorStage &operator=(const EditorStage &) = delete;
+  EditorStage(const EditorStage&) = delete;
+  EditorStage& operator=(const EditorStage&) = delete;
 
-  plugcore::HostedPlugin &plugin() { return *plugin_; }
-  x11_test::User &user() { return user_; }
+  plugcore::HostedPlugin& plugin() { return *plugin_; }
+  x11_test::User& user() { return user_; }
   Window host_window() const { return host_.window(); }
-  Display *display() const { return host_.display(); }
+  Display* display() const { return host_.display(); }
   bool ok() const { return host_.ok(); }
 
   // effEditOpen in the host window; true when the editor made its window there.
@@ -106,7 +106,7 @@ class EditorStage {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < end);
   }
-  bool idle_until(const std::function<bool()> &done, int timeout_ms = 3000) {
+  bool idle_until(const std::function<bool()>& done, int timeout_ms = 3000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       idle();
@@ -136,7 +136,7 @@ class EditorStage {
     idle_for(400);  // the glide after the release settles
   }
   // Clicks the text box at, types into the line editor that opens and accepts.
-  void type_into(At at, const std::string &text) {
+  void type_into(At at, const std::string& text) {
     Window before = 0;
     int revert = 0;
     XGetInputFocus(host_.display(), &before, &revert);
@@ -157,7 +157,7 @@ class EditorStage {
     for (int i = 0; i < plugin_->num_params(); ++i) values.push_back(plugin_->get_norm(i));
     return values;
   }
-  void set_params(const std::vector<float> &values) {
+  void set_params(const std::vector<float>& values) {
     for (size_t i = 0; i < values.size(); ++i) plugin_->set_norm(static_cast<int>(i), values[i]);
   }
 
@@ -172,7 +172,7 @@ class EditorStage {
     event.midiData[2] = static_cast<char>(value);
     VstEvents list{};
     list.numEvents = 1;
-    list.events[0] = reinterpret_cast<VstEvent *>(&event);
+    list.events[0] = reinterpret_cast<VstEvent*>(&event);
     plugin_->dispatch(effProcessEvents, 0, 0, &list);
     process_silence(64);
   }
@@ -185,8 +185,8 @@ class EditorStage {
       for (double f : {60.0, 440.0, 2500.0, 9000.0}) x += 0.25 * std::sin(2.0 * M_PI * f * played_ / 48000.0);
       in_l[static_cast<size_t>(i)] = amplitude * static_cast<float>(x);
     }
-    float *in[2] = {in_l.data(), in_l.data()};
-    float *out[2] = {out_l.data(), out_r.data()};
+    float* in[2] = {in_l.data(), in_l.data()};
+    float* out[2] = {out_l.data(), out_r.data()};
     plugin_->process(in, out, frames, plugcore::ProcessMode::replacing, 2);
   }
   // The faces of the four band meters as the screen shows them after the
@@ -219,12 +219,12 @@ class EditorStage {
 // closed with Escape, so a failing journey cannot hang in a modal loop.
 class ModalUser {
  public:
-  using Act = std::function<void(x11_test::User &, int index)>;
+  using Act = std::function<void(x11_test::User&, int index)>;
   // A dialog takes the keyboard focus: keys wait for it. A menu grabs the
   // keyboard for the editor's window, so it only needs to be shown.
   ModalUser(std::string name, Act act, bool dialog = true) {
     thread_ = std::thread([this, name, act, dialog] {
-      Display *d = guikit::open_x_display();
+      Display* d = guikit::open_x_display();
       if (!d) return;
       x11_test::User user(d);
       while (!stop_.load()) {
@@ -258,7 +258,7 @@ class ModalUser {
   int served() const { return served_.load(); }
 
  private:
-  static void wait_for_focus(Display *d, Window w) {
+  static void wait_for_focus(Display* d, Window w) {
     for (int i = 0; i < 100; ++i) {
       Window focus = 0;
       int revert = 0;
@@ -275,7 +275,7 @@ class ModalUser {
 
 // Presses at in the stage and acts in each modal window of that name the press
 // opens; answers how many there were.
-inline int press_into_modal(EditorStage &stage, At at, const std::string &name, const ModalUser::Act &act,
+inline int press_into_modal(EditorStage& stage, At at, const std::string& name, const ModalUser::Act& act,
                             bool dialog = true) {
   ModalUser modal(name, act, dialog);
   stage.click(at);

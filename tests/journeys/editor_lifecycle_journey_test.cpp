@@ -30,7 +30,7 @@ plugcore::BankManager journey_bank() {
   return bank;
 }
 
-std::vector<float> values_of(const plugcore::ProgramSlot &slot) {
+std::vector<float> values_of(const plugcore::ProgramSlot& slot) {
   std::vector<float> v;
   for (int i = 0; i < slot.get_nbr_values(); ++i) v.push_back(slot.get_value(i));
   return v;
@@ -38,7 +38,7 @@ std::vector<float> values_of(const plugcore::ProgramSlot &slot) {
 
 // Loads program i with the 0 s fade: one tick applies all parameters at once,
 // each reported to the host once. Answers the automation events it caused.
-int load_program(EditorStage &stage, int i, const std::vector<float> &expected) {
+int load_program(EditorStage& stage, int i, const std::vector<float>& expected) {
   const int before = stage.automations();
   stage.click(program_button(i));
   stage.idle_until([&] { return stage.params() == expected; });
@@ -46,13 +46,13 @@ int load_program(EditorStage &stage, int i, const std::vector<float> &expected) 
   return stage.automations() - before;
 }
 
-void type_path(x11_test::User &user, const std::string &path) {
+void type_path(x11_test::User& user, const std::string& path) {
   user.type(path);
   user.tap(XK_Return);
 }
 
 // The meters' faces on the screen differ between silence and a loud chord.
-bool meters_follow(EditorStage &stage) { return stage.meters_after(0.0f) != stage.meters_after(1.0f); }
+bool meters_follow(EditorStage& stage) { return stage.meters_after(0.0f) != stage.meters_after(1.0f); }
 
 TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   JOURNEY_REQUIRE_DISPLAY();
@@ -68,7 +68,7 @@ TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   // A bank file through the bank dialog, the fade time typed in, and a sound of
   // the host's stored into program 6; none of it changes the sound.
   EXPECT_EQ(press_into_modal(stage, kBankLoad, "Load preset bank",
-                             [&](x11_test::User &user, int) { type_path(user, bank_path); }),
+                             [&](x11_test::User& user, int) { type_path(user, bank_path); }),
             1);
   stage.type_into(kFadeDisplay, "0");
   std::vector<float> sound = stage.params();
@@ -111,7 +111,7 @@ TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   const long grown = static_cast<long>(heap_in_use()) - static_cast<long>(heap);
   EXPECT_LT(grown, 4096) << "the heap grew by " << grown << " bytes over 100 openings";
   EXPECT_EQ(load_program(stage, 4, values_of(bank.use_program(4))), kParams);
-  auto cancel = [](x11_test::User &user, int) { user.tap(XK_Escape); };
+  auto cancel = [](x11_test::User& user, int) { user.tap(XK_Escape); };
   EXPECT_EQ(press_into_modal(stage, kBankSave, "Save preset bank", cancel), 1);
 }
 

@@ -11,8 +11,8 @@ namespace journey_env {
 // preset folder) go into it, and dialogs are the ones the plug-in draws itself.
 class JourneyHome {
  public:
-  std::string file(const std::string &name) const { return dir_.file(name); }
-  const std::string &path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  const std::string& path() const { return dir_.path(); }
 
  private:
   TempDir dir_;

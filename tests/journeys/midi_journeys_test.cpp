@@ -1,5 +1,7 @@
 // The MIDI and feedback-line journeys on the Linux plug-in module, loaded and
 // driven through its ABI in this process.
+#include "journeys/midi_journeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
-#include "journeys/midi_journeys.h"
 
 namespace {
 

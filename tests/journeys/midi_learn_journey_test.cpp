@@ -98,9 +98,8 @@ TEST(EditorJourney, MidiLearnBindsEveryKindOfControlInBothModesAndTheFileKeepsIt
     }
     const std::string text = read_whole_file(settings);
     const int knob_cc = mode == 1 ? 24 : 20;
-    for (const std::string& line :
-         {"id_2 = cc_" + std::to_string(knob_cc), std::string("id_15 = cc_21"), std::string("id_0 = cc_22"),
-          std::string("id_10 = cc_23")}) {
+    for (const std::string& line : {"id_2 = cc_" + std::to_string(knob_cc), std::string("id_15 = cc_21"),
+                                    std::string("id_0 = cc_22"), std::string("id_10 = cc_23")}) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
     }
 
