@@ -7,6 +7,7 @@
 
 #include "config/conf_key.h"
 #include "config/conf_key_factory.h"
+#include "config/temp_dir.h"
 
 using basic::ConfKeyContentMulti;
 using basic::ConfKeyContentString;
@@ -199,13 +200,8 @@ TEST(ConfKeyText, DeepNestingIsRefusedNotRecursedInto) {
 TEST(ConfKeyTree, NamesPathsAndLookups) {
   EXPECT_THROW(ConfKeyData("a/b"), std::runtime_error);
   EXPECT_THROW(ConfKeyMulti("a\\b"), std::runtime_error);
-  try {
-    ConfKeyData key("ok");
-    key.set_name("x//y");
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyInterface::check_name_throw() : Invalid name.");
-  }
+  EXPECT_EQ(thrown_text([] { ConfKeyData("ok").set_name("x//y"); }),
+            "basic::ConfKeyInterface::check_name_throw() : Invalid name.");
   EXPECT_EQ(ConfKeyInterface::make_valid_name("Brak morph-1.2/x"), "Brak_morph_1_2_x");
 
   ConfKeyMulti midi("MIDI");
@@ -220,12 +216,8 @@ TEST(ConfKeyTree, NamesPathsAndLookups) {
   EXPECT_EQ(top.find_key("MIDI/CC/4"), nullptr);
   EXPECT_EQ(top.find_key("MIDI/CC/3/deeper"), nullptr);
   EXPECT_EQ(top.find_key("midi/CC/3"), nullptr);  // case-sensitive
-  try {
-    top.find_key("/MIDI");
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyMulti::split_key_path_first() : Invalid key path.");
-  }
+  EXPECT_EQ(thrown_text([&] { top.find_key("/MIDI"); }),
+            "basic::ConfKeyMulti::split_key_path_first() : Invalid key path.");
   const auto parts = ConfKeyMulti::split_key_path_first("a\\b/c");
   EXPECT_EQ(parts.first, "a");
   EXPECT_EQ(parts.second, "b/c");
@@ -256,10 +248,6 @@ TEST(ConfKeyTree, AnonymousKeysCannotBeWritten) {
   ConfKeyMulti root("r");
   root.add_key(ConfKeyData("", "x"));
   std::string text;
-  try {
-    root.write_to_string(text, 0);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyInterface::do_write_to_string() : Key can't be anonymous.");
-  }
+  EXPECT_EQ(thrown_text([&] { root.write_to_string(text, 0); }),
+            "basic::ConfKeyInterface::do_write_to_string() : Key can't be anonymous.");
 }

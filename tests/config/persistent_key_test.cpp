@@ -45,22 +45,14 @@ TEST(PersistentKeys, ValuesRoundTripThroughATextFile) {
 
 TEST(PersistentKeys, OpeningWithoutCreateNeedsThePath) {
   ConfigHome home;
-  try {
-    sys::PersistentKeyList key("Velmora/Nothing/Here", false);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "sys::PersistentKeyList::PersistentKeyList () : Cannot open path.");
-  }
+  EXPECT_EQ(thrown_text([] { sys::PersistentKeyList("Velmora/Nothing/Here", false); }),
+            "sys::PersistentKeyList::PersistentKeyList () : Cannot open path.");
   EXPECT_THROW(sys::PersistentKeyList("../escape", true), std::runtime_error);
   EXPECT_THROW(sys::PersistentKeyList("", true), std::runtime_error);
   // A file where a folder must go cannot be created over.
   write_whole_file(home.file("Blocked"), "x");
-  try {
-    sys::PersistentKeyList key("Blocked/Inner", true);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "sys::PersistentKeyList::PersistentKeyList () : Cannot create path.");
-  }
+  EXPECT_EQ(thrown_text([] { sys::PersistentKeyList("Blocked/Inner", true); }),
+            "sys::PersistentKeyList::PersistentKeyList () : Cannot create path.");
 }
 
 TEST(PersistentKeys, SwitchesReplaceDamagedOrMissingValues) {

@@ -107,7 +107,9 @@ class SetupMidi : public SetupStage {
 
 }  // namespace
 
-TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
+// The entry's text and tick through learning (the learn journey moves the
+// controllers through the built plug-in in both modes).
+TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   ASSERT_TRUE(midi_->use_settings().set_autobind_mode(1));
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
@@ -116,7 +118,6 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind");
   EXPECT_FALSE(auto_bind_line()->checked);
   const int32_t id = auto_bind_line()->id;
-
   // On, nothing touched: a prompt, and a controller moved binds nothing.
   press_choosing(id);
   press_choosing(0);
@@ -124,32 +125,18 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   EXPECT_TRUE(auto_bind_line()->checked);
   send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
-
-  // A click on parameter 12's control makes it the target.
+  // A click on parameter 12's control makes it the target, which CC 20 takes.
   setup.use_auto_bind_mgr().use_listener(12).clicked();
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [target : B1 Character]");
-  EXPECT_TRUE(auto_bind_line()->checked);
-
-  // CC 20 is learned and already moves the parameter; CC 21 then takes its place.
   send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
-  EXPECT_NEAR(norm(12), 64.0 * 128.0 / 16383.0, 1e-6);
-  send_midi(effect, 0xB0, 21, 32);
-  EXPECT_EQ(midi_->find_index(21 << 16), 12);
-  EXPECT_EQ(midi_->find_index(20 << 16), -1);
-  EXPECT_NEAR(norm(12), 32.0 * 128.0 / 16383.0, 1e-6);
-  press_choosing(0);
-  EXPECT_TRUE(auto_bind_line()->checked);  // continuous mode stays on
-
   // Off: the target goes, the learned binding stays.
   press_choosing(id);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
   press_choosing(0);
   EXPECT_FALSE(auto_bind_line()->checked);
-  send_midi(effect, 0xB0, 22, 1);
-  EXPECT_EQ(midi_->find_index(22 << 16), -1);
-  EXPECT_EQ(midi_->find_index(21 << 16), 12);
+  EXPECT_EQ(midi_->find_index(20 << 16), 12);
 }
 
 TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {

@@ -58,6 +58,17 @@ class ConfigHome : public TempDir {
   ScopedEnv config_{"XDG_CONFIG_HOME", path().c_str()};
 };
 
+// The text of the runtime error f throws; empty when it throws none.
+template <typename F>
+std::string thrown_text(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 inline std::string read_whole_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
