@@ -19,6 +19,8 @@ TEST_F(EditorInstance, ClipLampLightsOnAClippingBlockAndFadesOutOverHalfASecond)
   set_natural(15, 6.0);
   set_natural(14, 10.0);
   set_natural(7, 2.0);
+  ASSERT_TRUE(open_editor());
+  call(effEditClose);
   play(0.9f);
   ASSERT_TRUE(open_editor());
   FadingDiode& lamp = gui->use_master().clip_diode();
