@@ -7,6 +7,7 @@
 
 #include "config/conf_key.h"
 #include "config/conf_key_factory.h"
+#include "config/temp_dir.h"
 
 using basic::ConfKeyContentMulti;
 using basic::ConfKeyContentString;
@@ -74,24 +75,8 @@ TEST(ConfKeyText, WritesTheReferenceExampleByteForByte) {
 }
 
 TEST(ConfKeyText, ReadsTheExampleBackWithoutComments) {
-  const ConfKeyMulti tree = make_example_tree();
-  ConfKeyFactory factory;
-  auto key = factory.create_from_string(write(tree));
-  ASSERT_EQ(factory.get_status(), 0);
-  auto* root = dynamic_cast<ConfKeyMulti*>(key.get());
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->get_comment(), "");
-  EXPECT_EQ(root->get_string("alpha"), "word");
-  EXPECT_EQ(root->find_key("alpha")->get_comment(), "");
-  EXPECT_EQ(root->get_string("gamma/delta"), "5");
-  const auto* beta = dynamic_cast<const ConfKeyData*>(root->find_key("beta"));
-  ASSERT_NE(beta, nullptr);
-  const auto* list = dynamic_cast<const ConfKeyContentMulti*>(&beta->use_content());
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->get_nbr_contents(), 3);
-  EXPECT_EQ(dynamic_cast<const ConfKeyContentString&>(list->use_content(2)).get_string(), "3");
-  // Without comments the text of the tree is a fixed point of read-then-write.
-  const std::string once = reread(write(tree));
+  const std::string once = reread(write(make_example_tree()));
+  EXPECT_EQ(once, "root =\n{\n   alpha = word\n   beta = { 1 2 3 }\n   gamma =\n   {\n      delta = 5\n   }\n}");
   EXPECT_EQ(reread(once), once);
 }
 
@@ -124,7 +109,8 @@ TEST(ConfKeyText, RandomTreesSurviveTheRoundTrip) {
   };
   auto random_name = [&]() {
     std::string name = random_text(6);
-    for (char& c : name) if (c == '/') c = '_';
+    for (char& c : name)
+      if (c == '/') c = '_';
     return name.empty() ? std::string("n") : name;
   };
   for (int round = 0; round < 200; ++round) {
@@ -151,21 +137,26 @@ TEST(ConfKeyText, RandomTreesSurviveTheRoundTrip) {
 }
 
 TEST(ConfKeyText, ParseErrorsGiveTheirCodes) {
-  EXPECT_EQ(parse_status("a = \"open"), basic::kConfLexical);
-  EXPECT_EQ(parse_status("a = { b = 1 }\n}"), basic::kConfLexical);
-  EXPECT_EQ(parse_status("a =\n{\n b = 1\n"), basic::kConfLexical);
-  EXPECT_EQ(parse_status("} a = 1 {"), basic::kConfLexical);
-  EXPECT_EQ(parse_status("a = 1\nb = 2"), basic::kConfTokensLeft);
-  EXPECT_EQ(parse_status(""), basic::kConfTokensLeft);
-  EXPECT_EQ(parse_status("a ="), basic::kConfTokensLeft);  // fewer than three tokens: no key at all
-  EXPECT_EQ(parse_status("a = { 1 2 = }"), basic::kConfBadList);
-  EXPECT_EQ(parse_status("a = { 1 = }"), basic::kConfBadElement);
-  EXPECT_EQ(parse_status("a = { b = 1 c }"), basic::kConfBadMulti);
-  EXPECT_EQ(parse_status("a = { b = 1 c = }"), basic::kConfBadElement);
-  EXPECT_EQ(parse_status("a = }{"), basic::kConfLexical);
-  EXPECT_EQ(parse_status("a/b = 1"), basic::kConfBadElement);
-  // Unbalanced braces win whatever else the text holds.
-  EXPECT_EQ(parse_status("a = 1\nb = 2 {"), basic::kConfLexical);
+  const struct {
+    const char* text;
+    int status;
+  } rows[] = {
+      {"a = \"open", basic::kConfLexical},
+      {"a = { b = 1 }\n}", basic::kConfLexical},
+      {"a =\n{\n b = 1\n", basic::kConfLexical},
+      {"} a = 1 {", basic::kConfLexical},
+      {"a = }{", basic::kConfLexical},
+      {"a = 1\nb = 2 {", basic::kConfLexical},  // unbalanced braces win whatever else the text holds
+      {"a = 1\nb = 2", basic::kConfTokensLeft},
+      {"", basic::kConfTokensLeft},
+      {"a =", basic::kConfTokensLeft},  // fewer than three tokens: no key at all
+      {"a = { 1 2 = }", basic::kConfBadList},
+      {"a = { 1 = }", basic::kConfBadElement},
+      {"a = { b = 1 c }", basic::kConfBadMulti},
+      {"a = { b = 1 c = }", basic::kConfBadElement},
+      {"a/b = 1", basic::kConfBadElement},
+  };
+  for (const auto& row : rows) EXPECT_EQ(parse_status(row.text), row.status) << row.text;
 }
 
 TEST(ConfKeyText, ErrorAfterTheKeyReturnsItWithTheStatus) {
@@ -209,13 +200,8 @@ TEST(ConfKeyText, DeepNestingIsRefusedNotRecursedInto) {
 TEST(ConfKeyTree, NamesPathsAndLookups) {
   EXPECT_THROW(ConfKeyData("a/b"), std::runtime_error);
   EXPECT_THROW(ConfKeyMulti("a\\b"), std::runtime_error);
-  try {
-    ConfKeyData key("ok");
-    key.set_name("x//y");
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyInterface::check_name_throw() : Invalid name.");
-  }
+  EXPECT_EQ(thrown_text([] { ConfKeyData("ok").set_name("x//y"); }),
+            "basic::ConfKeyInterface::check_name_throw() : Invalid name.");
   EXPECT_EQ(ConfKeyInterface::make_valid_name("Brak morph-1.2/x"), "Brak_morph_1_2_x");
 
   ConfKeyMulti midi("MIDI");
@@ -230,12 +216,8 @@ TEST(ConfKeyTree, NamesPathsAndLookups) {
   EXPECT_EQ(top.find_key("MIDI/CC/4"), nullptr);
   EXPECT_EQ(top.find_key("MIDI/CC/3/deeper"), nullptr);
   EXPECT_EQ(top.find_key("midi/CC/3"), nullptr);  // case-sensitive
-  try {
-    top.find_key("/MIDI");
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyMulti::split_key_path_first() : Invalid key path.");
-  }
+  EXPECT_EQ(thrown_text([&] { top.find_key("/MIDI"); }),
+            "basic::ConfKeyMulti::split_key_path_first() : Invalid key path.");
   const auto parts = ConfKeyMulti::split_key_path_first("a\\b/c");
   EXPECT_EQ(parts.first, "a");
   EXPECT_EQ(parts.second, "b/c");
@@ -266,10 +248,6 @@ TEST(ConfKeyTree, AnonymousKeysCannotBeWritten) {
   ConfKeyMulti root("r");
   root.add_key(ConfKeyData("", "x"));
   std::string text;
-  try {
-    root.write_to_string(text, 0);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "basic::ConfKeyInterface::do_write_to_string() : Key can't be anonymous.");
-  }
+  EXPECT_EQ(thrown_text([&] { root.write_to_string(text, 0); }),
+            "basic::ConfKeyInterface::do_write_to_string() : Key can't be anonymous.");
 }

@@ -1,9 +1,6 @@
 // Per-user values: files below $XDG_CONFIG_HOME in the configuration text format.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,31 +10,6 @@
 #include "config/conf_key_factory.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
-
-namespace {
-
-// Points XDG_CONFIG_HOME at a fresh folder for the test's lifetime.
-class ConfigHome {
- public:
-  ConfigHome() {
-    const char* old = getenv("XDG_CONFIG_HOME");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (had_old_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
- private:
-  TempDir dir_;
-  std::string old_;
-  bool had_old_ = false;
-};
-
-}  // namespace
 
 TEST(PersistentKeys, ValuesRoundTripThroughATextFile) {
   ConfigHome home;
@@ -73,29 +45,20 @@ TEST(PersistentKeys, ValuesRoundTripThroughATextFile) {
 
 TEST(PersistentKeys, OpeningWithoutCreateNeedsThePath) {
   ConfigHome home;
-  try {
-    sys::PersistentKeyList key("Velmora/Nothing/Here", false);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "sys::PersistentKeyList::PersistentKeyList () : Cannot open path.");
-  }
+  EXPECT_EQ(thrown_text([] { sys::PersistentKeyList("Velmora/Nothing/Here", false); }),
+            "sys::PersistentKeyList::PersistentKeyList () : Cannot open path.");
   EXPECT_THROW(sys::PersistentKeyList("../escape", true), std::runtime_error);
   EXPECT_THROW(sys::PersistentKeyList("", true), std::runtime_error);
   // A file where a folder must go cannot be created over.
   write_whole_file(home.file("Blocked"), "x");
-  try {
-    sys::PersistentKeyList key("Blocked/Inner", true);
-    FAIL();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "sys::PersistentKeyList::PersistentKeyList () : Cannot create path.");
-  }
+  EXPECT_EQ(thrown_text([] { sys::PersistentKeyList("Blocked/Inner", true); }),
+            "sys::PersistentKeyList::PersistentKeyList () : Cannot create path.");
 }
 
 TEST(PersistentKeys, SwitchesReplaceDamagedOrMissingValues) {
   ConfigHome home;
   EXPECT_EQ(sys::read_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 1), 1);
-  EXPECT_EQ(read_whole_file(home.file("Velmora/Brakmorph.cfg.txt")),
-            "Brakmorph =\n{\n   \"Autobind Mode\" = 1\n}\n");
+  EXPECT_EQ(read_whole_file(home.file("Velmora/Brakmorph.cfg.txt")), "Brakmorph =\n{\n   \"Autobind Mode\" = 1\n}\n");
   EXPECT_TRUE(sys::write_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 0));
   EXPECT_EQ(sys::read_persistent_switch("Velmora/Brakmorph", "Autobind Mode", 1), 0);
   {

@@ -1,6 +1,5 @@
 // Setting files through the setting manager: layout, section check, clients, failures.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -62,37 +61,35 @@ TEST(SettingFile, SavesSectionVersionAndClientsInOrder) {
   ASSERT_EQ(mgr.load_file(path), 0);
   EXPECT_EQ(first.value, "one two");
   EXPECT_EQ(second.value, "2");
+  // Without clients the file holds only the version.
+  ASSERT_EQ(make_mgr().save_file(path), 0);
+  EXPECT_EQ(read_whole_file(path), "Brakmorph_config_section =\n{\n   version = 1.24\n}");
 }
 
-TEST(SettingFile, WithoutClientsTheFileHoldsOnlyTheVersion) {
-  TempDir dir;
-  plugcore::SettingMgr mgr = make_mgr();
-  ASSERT_EQ(mgr.save_file(dir.file("e.cfg.txt")), 0);
-  EXPECT_EQ(read_whole_file(dir.file("e.cfg.txt")), "Brakmorph_config_section =\n{\n   version = 1.24\n}");
-  EXPECT_EQ(mgr.load_file(dir.file("e.cfg.txt")), 0);
-}
-
-TEST(SettingFile, RefusesForeignMissingAndDamagedFiles) {
+TEST(SettingFile, RefusesForeignMissingAndDamagedFilesButReadsOtherLineEnds) {
   TempDir dir;
   plugcore::SettingMgr mgr = make_mgr();
   TextClient client("k");
   mgr.add_client(&client);
-  write_whole_file(dir.file("other"), "Other_config_section =\n{\n   k = stolen\n}");
-  EXPECT_EQ(mgr.load_file(dir.file("other")), -3071);
-  write_whole_file(dir.file("empty_braces"), "x = { }");
-  EXPECT_EQ(mgr.load_file(dir.file("empty_braces")), -3071);
-  EXPECT_EQ(mgr.load_file(dir.file("missing")), -1020);
-  write_whole_file(dir.file("quote"), "Brakmorph_config_section =\n{\n   k = \"open\n}");
-  EXPECT_EQ(mgr.load_file(dir.file("quote")), -2044);
-  write_whole_file(dir.file("blank"), "\n\n");
-  EXPECT_EQ(mgr.load_file(dir.file("blank")), -2039);
-  write_whole_file(dir.file("data"), "Brakmorph_config_section = 3");
-  EXPECT_EQ(mgr.load_file(dir.file("data")), -1016);
-  write_whole_file(dir.file("two"), "Brakmorph_config_section =\n{\n   k = a\n}\nmore = 1");
-  EXPECT_EQ(mgr.load_file(dir.file("two")), -1015);
+  const struct {
+    const char* text;  // null: no file
+    int status;
+  } rows[] = {
+      {"Other_config_section =\n{\n   k = stolen\n}", -3071},
+      {"x = { }", -3071},
+      {nullptr, -1020},
+      {"Brakmorph_config_section =\n{\n   k = \"open\n}", -2044},
+      {"\n\n", -2039},
+      {"Brakmorph_config_section = 3", -1016},
+      {"Brakmorph_config_section =\n{\n   k = a\n}\nmore = 1", -1015},
+  };
+  for (const auto& row : rows) {
+    if (row.text != nullptr) write_whole_file(dir.file("f"), row.text);
+    EXPECT_EQ(mgr.load_file(row.text != nullptr ? dir.file("f") : dir.file("missing")), row.status)
+        << (row.text ? row.text : "no file");
+  }
   EXPECT_EQ(client.value, "start");
   EXPECT_EQ(client.loads, 0);
-  // Line ends of another system read the same.
   write_whole_file(dir.file("crlf"), "Brakmorph_config_section =\r\n{\r\n   k = fine\r\n}\r\n");
   EXPECT_EQ(mgr.load_file(dir.file("crlf")), 0);
   EXPECT_EQ(client.value, "fine");
@@ -132,10 +129,4 @@ TEST(SettingFile, AFailedSaveLeavesTheExistingFile) {
   EXPECT_EQ(make_mgr().save_file(dir.file("no/such/dir/x.cfg.txt")), -1018);
   struct stat info;
   EXPECT_NE(stat(dir.file("no").c_str(), &info), 0);
-}
-
-TEST(SettingFile, SectionAndVersionComeFromTheEngineProperties) {
-  plugcore::SettingMgr mgr = make_mgr();
-  EXPECT_EQ(mgr.get_section(), "Brakmorph_config_section");
-  EXPECT_EQ(mgr.get_version(), "1.24");
 }

@@ -1,5 +1,6 @@
 // The setup menu's tree, the About box, the web entries and the two per-user
 // switches, driven through the setup button of an off-screen window.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ TEST_F(SetupMenu, ButtonOpensTheWholeTreeInOrder) {
 
 TEST_F(SetupMenu, WithoutWebSectionAndNrpnEntryOrMidi) {
   plugcore::SetupMgr setup(false, false);
-  ASSERT_EQ(setup.init(editor_, nullptr, button_, nullptr, 0), 0);
+  ASSERT_EQ(setup.init(*gui, nullptr, button_, nullptr, 0), 0);
   press_choosing(0);
   expect_lines(shown(), {
                             {MenuEntry::kItem, "About...", 0},
@@ -138,7 +139,7 @@ TEST_F(SetupMenu, WithoutWebSectionAndNrpnEntryOrMidi) {
 TEST_F(SetupMenu, NrpnEntryGreyedAndInertWithoutMidiManager) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup, false);
-  const int before = plugin_->use_midi_mgr()->use_settings().get_nrpn_compatibility();
+  const int before = plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility();
   press_choosing(0);
   const int32_t id = shown_id("Old erroneous nrpn behaviour");
   ASSERT_NE(id, 0);
@@ -147,7 +148,7 @@ TEST_F(SetupMenu, NrpnEntryGreyedAndInertWithoutMidiManager) {
   press_choosing(id);
   press_choosing(0);
   EXPECT_TRUE(shown_entry(id)->grayed);
-  EXPECT_EQ(plugin_->use_midi_mgr()->use_settings().get_nrpn_compatibility(), before);
+  EXPECT_EQ(plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility(), before);
 }
 
 TEST_F(SetupMenu, InitAgainKeepsOneButtonListenerAndOneTree) {
@@ -164,7 +165,7 @@ TEST_F(SetupMenu, InitAgainKeepsOneButtonListenerAndOneTree) {
   plugcore::MidiAutoBindListener* first = &setup.use_auto_bind_mgr().use_listener(0);
   init_setup(setup);
   EXPECT_EQ(&setup.use_auto_bind_mgr().use_listener(0), first);
-  EXPECT_EQ(setup.use_auto_bind_mgr().get_nbr_listeners(), plugin_->use_dsp()->get_nbr_param());
+  EXPECT_EQ(setup.use_auto_bind_mgr().get_nbr_listeners(), plugin->use_dsp()->get_nbr_param());
 }
 
 TEST_F(SetupMenu, DestroyedManagerLeavesTheButtonWithoutItsListener) {
@@ -187,10 +188,9 @@ TEST_F(SetupMenu, AboutBoxText) {
   EXPECT_EQ(ui_.boxes[0].title, "About...");
   EXPECT_EQ(ui_.boxes[0].buttons, 0);
   EXPECT_EQ(ui_.boxes[0].default_button, 0);
-  const std::string info = host_gui_.get_property_str("interface_info");
+  const std::string info = gui->get_host_gui()->get_property_str("interface_info");
   ASSERT_FALSE(info.empty());
-  EXPECT_EQ(ui_.boxes[0].text,
-            "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info);
+  EXPECT_EQ(ui_.boxes[0].text, "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info);
 }
 
 TEST_F(SetupMenu, WebEntriesOpenTheirAddresses) {
@@ -202,7 +202,7 @@ TEST_F(SetupMenu, WebEntriesOpenTheirAddresses) {
   choose("Documentation...");
   choose("Presets...");
   EXPECT_EQ(ui_.urls, (std::vector<std::string>{base, base + "&action=update", base + "&action=documentation",
-                                                 base + "&action=preset"}));
+                                                base + "&action=preset"}));
   // A browser that does not start shows nothing to the user.
   ui_.url_answer = -1;
   choose("Product info...");
@@ -210,34 +210,53 @@ TEST_F(SetupMenu, WebEntriesOpenTheirAddresses) {
   EXPECT_TRUE(ui_.boxes.empty());
 }
 
-TEST_F(SetupMenu, MouseModeTickFollowsAndFlipsTheStoredMode) {
-  // init takes the stored mode: "1" (compatible) shows the entry unticked.
+// The two per-user switches: the tick shows the live value, also when
+// something else changed it; each choice flips it and writes it at once to the
+// key read at start-up, and the next start-up reads it back.
+TEST_F(SetupMenu, SwitchEntriesFlipTheirOwnStoredKey) {
+  plugcore::MidiSettings& midi = plugin->use_midi_mgr()->use_settings();
+  const int nrpn_before = midi.get_nrpn_compatibility();
+  struct Row {
+    const char* entry;
+    const char* path;
+    const char* key;
+    std::function<int()> live;
+    std::function<void(int)> set_live;
+    int ticked_when;  // the live value that shows the tick
+  };
+  const Row rows[] = {
+      {"Enhanced mouse mode", sys::kMouseCompatibilityPath, sys::kMouseCompatibilityName,
+       [] { return guikit::PotBehaviour::get_mouse_compatibility(); },
+       [](int v) { guikit::PotBehaviour::set_mouse_compatibility(v); }, 0},
+      {"Old erroneous nrpn behaviour", "Velmora/Brakmorph", "NRPN Compatibility",
+       [&] { return midi.get_nrpn_compatibility(); }, [&](int v) { midi.set_nrpn_compatibility(v); }, 0},
+  };
+  // init takes the stored mouse mode: "1" (compatible) shows the entry unticked.
   ASSERT_TRUE(sys::write_mouse_compatibility(1));
   guikit::PotBehaviour::set_mouse_compatibility(0);
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
   EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 1);
-  press_choosing(0);
-  const int32_t id = shown_id("Enhanced mouse mode");
-  ASSERT_NE(id, 0);
-  EXPECT_FALSE(shown_entry(id)->checked);
-
-  press_choosing(id);
-  EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 0);
-  EXPECT_EQ(stored_text(sys::kMouseCompatibilityPath, sys::kMouseCompatibilityName), "0");
-  press_choosing(0);
-  EXPECT_TRUE(shown_entry(id)->checked);
-
-  press_choosing(id);
-  EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 1);
-  EXPECT_EQ(stored_text(sys::kMouseCompatibilityPath, sys::kMouseCompatibilityName), "1");
-  press_choosing(0);
-  EXPECT_FALSE(shown_entry(id)->checked);
-
-  // The tick shows the live mode, also when something else changed it.
-  guikit::PotBehaviour::set_mouse_compatibility(0);
-  press_choosing(0);
-  EXPECT_TRUE(shown_entry(id)->checked);
+  for (const Row& row : rows) {
+    press_choosing(0);
+    const int32_t id = shown_id(row.entry);
+    ASSERT_NE(id, 0) << row.entry;
+    for (int round = 0; round < 3; ++round) {
+      const int value = row.live();
+      press_choosing(0);
+      EXPECT_EQ(shown_entry(id)->checked, value == row.ticked_when) << row.entry << " " << round;
+      press_choosing(id);
+      EXPECT_EQ(row.live(), 1 - value) << row.entry << " " << round;
+      EXPECT_EQ(stored_text(row.path, row.key), 1 - value == 1 ? "1" : "0") << row.entry << " " << round;
+      EXPECT_EQ(sys::read_persistent_switch(row.path, row.key, value), 1 - value) << row.entry;
+      press_choosing(0);
+      EXPECT_EQ(shown_entry(id)->checked, 1 - value == row.ticked_when) << row.entry << " " << round;
+    }
+    row.set_live(row.ticked_when);
+    press_choosing(0);
+    EXPECT_TRUE(shown_entry(id)->checked) << row.entry << " changed elsewhere";
+  }
+  midi.set_nrpn_compatibility(nrpn_before);
 }
 
 // The tick shows the editor's zoom, whoever changed it; a stored text that is
@@ -255,9 +274,9 @@ TEST_F(SetupMenu, ZoomTickFollowsTheEditor) {
   };
   EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
   press_choosing(ids[2]);
-  EXPECT_EQ(editor_.zoom, 200);
+  EXPECT_EQ(gui->get_zoom(), 200);
   EXPECT_EQ(ticks(), (std::vector<bool>{false, false, true}));
-  editor_.zoom = 150;
+  gui->set_zoom(150);
   EXPECT_EQ(ticks(), (std::vector<bool>{false, true, false}));
   ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, "120"), 0);
   EXPECT_EQ(sys::read_zoom(), 0);
@@ -274,26 +293,4 @@ TEST_F(SetupMenu, UnrecognisedStoredMouseModeReadsAsOffAndIsReplaced) {
   init_setup(setup);
   EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 0);
   EXPECT_EQ(stored_text(sys::kMouseCompatibilityPath, sys::kMouseCompatibilityName), "0");
-}
-
-TEST_F(SetupMenu, NrpnTickFollowsTheValueAndEachChoiceFlipsIt) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
-  plugcore::MidiSettings& settings = plugin_->use_midi_mgr()->use_settings();
-  const int original = settings.get_nrpn_compatibility();
-  press_choosing(0);
-  const int32_t id = shown_id("Old erroneous nrpn behaviour");
-  ASSERT_NE(id, 0);
-  for (int round = 0; round < 3; ++round) {
-    const int value = settings.get_nrpn_compatibility();
-    press_choosing(0);
-    EXPECT_EQ(shown_entry(id)->checked, value == 0) << round;
-    press_choosing(id);
-    EXPECT_EQ(settings.get_nrpn_compatibility(), 1 - value) << round;
-    // Written at once to the store the manager reads at start-up.
-    EXPECT_EQ(stored_text("Velmora/Brakmorph", "NRPN Compatibility"), 1 - value == 1 ? "1" : "0") << round;
-    press_choosing(0);
-    EXPECT_EQ(shown_entry(id)->checked, value == 1) << round;
-  }
-  settings.set_nrpn_compatibility(original);
 }

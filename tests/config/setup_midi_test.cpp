@@ -6,10 +6,10 @@
 
 #include "config/conf_key.h"
 #include "midi/mci_midi_dev_sel_comp.h"
-#include "midi/vst2_midi_dev_sel_comp.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/midi_port_driver_interface.h"
+#include "midi/vst2_midi_dev_sel_comp.h"
 #include "setup_test_support.h"
 
 namespace {
@@ -55,7 +55,7 @@ class SetupMidi : public SetupStage {
   void SetUp() override {
     SetupStage::SetUp();
     if (HasFatalFailure()) return;
-    midi_ = plugin_->use_midi_mgr();
+    midi_ = plugin->use_midi_mgr();
     ASSERT_NE(midi_, nullptr);
     saved_mode_ = midi_->use_settings().get_autobind_mode();
   }
@@ -100,7 +100,6 @@ class SetupMidi : public SetupStage {
     }
     return nullptr;
   }
-  float norm(int index) { return effect_->getParameter(effect_, index); }
 
   plugcore::MidiMgr* midi_ = nullptr;
   int saved_mode_ = 1;
@@ -108,7 +107,9 @@ class SetupMidi : public SetupStage {
 
 }  // namespace
 
-TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
+// The entry's text and tick through learning (the learn journey moves the
+// controllers through the built plug-in in both modes).
+TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   ASSERT_TRUE(midi_->use_settings().set_autobind_mode(1));
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
@@ -117,60 +118,25 @@ TEST_F(SetupMidi, AutoBindTextsTogglingAndLearningInContinuousMode) {
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind");
   EXPECT_FALSE(auto_bind_line()->checked);
   const int32_t id = auto_bind_line()->id;
-
   // On, nothing touched: a prompt, and a controller moved binds nothing.
   press_choosing(id);
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [now select a parameter]");
   EXPECT_TRUE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 20, 64);
+  send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
-
-  // A click on parameter 12's control makes it the target.
+  // A click on parameter 12's control makes it the target, which CC 20 takes.
   setup.use_auto_bind_mgr().use_listener(12).clicked();
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [target : B1 Character]");
-  EXPECT_TRUE(auto_bind_line()->checked);
-
-  // CC 20 is learned and already moves the parameter; CC 21 then takes its place.
-  send_midi(effect_, 0xB0, 20, 64);
+  send_midi(effect, 0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
-  EXPECT_NEAR(norm(12), 64.0 * 128.0 / 16383.0, 1e-6);
-  send_midi(effect_, 0xB0, 21, 32);
-  EXPECT_EQ(midi_->find_index(21 << 16), 12);
-  EXPECT_EQ(midi_->find_index(20 << 16), -1);
-  EXPECT_NEAR(norm(12), 32.0 * 128.0 / 16383.0, 1e-6);
-  press_choosing(0);
-  EXPECT_TRUE(auto_bind_line()->checked);  // continuous mode stays on
-
   // Off: the target goes, the learned binding stays.
   press_choosing(id);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
   press_choosing(0);
   EXPECT_FALSE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 22, 1);
-  EXPECT_EQ(midi_->find_index(22 << 16), -1);
-  EXPECT_EQ(midi_->find_index(21 << 16), 12);
-}
-
-TEST_F(SetupMidi, AutoBindOneShotModeSwitchesItselfOff) {
-  ASSERT_TRUE(midi_->use_settings().set_autobind_mode(0));
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
-  setup.use_auto_bind_mgr().use_listener(3).clicked();
-  press_choosing(0);
-  const int32_t id = auto_bind_line()->id;
-  press_choosing(id);
-  press_choosing(0);
-  EXPECT_TRUE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 20, 100);
-  EXPECT_EQ(midi_->find_index(20 << 16), 3);
-  // The next opening shows it off; further controllers are not learned.
-  press_choosing(0);
-  EXPECT_FALSE(auto_bind_line()->checked);
-  send_midi(effect_, 0xB0, 21, 100);
-  EXPECT_EQ(midi_->find_index(21 << 16), -1);
-  EXPECT_EQ(midi_->find_index(20 << 16), 3);
+  EXPECT_EQ(midi_->find_index(20 << 16), 12);
 }
 
 TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
@@ -183,28 +149,29 @@ TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
   press_choosing(0);
   EXPECT_TRUE(auto_bind_line()->checked);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
-  send_midi(effect_, 0xB0, 20, 100);
+  send_midi(effect, 0xB0, 20, 100);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
 }
 
 TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
-  plugcore::MidiDevSelDispatcher* ports = plugin_->use_midi_dispatcher();
+  plugcore::MidiDevSelDispatcher* ports = plugin->use_midi_dispatcher();
   press_choosing(0);
   std::vector<std::string> inputs = texts(submenu("Input device"));
   ASSERT_GE(inputs.size(), 2u);
   EXPECT_EQ(inputs[0], "None");
   EXPECT_EQ(inputs[1], "VST MIDI In interface");
   ASSERT_EQ(inputs.size(), static_cast<size_t>(ports->get_nbr_inputs()) + 1);
-  for (int i = 0; i < ports->get_nbr_inputs(); ++i) EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
+  for (int i = 0; i < ports->get_nbr_inputs(); ++i)
+    EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"VST MIDI In interface"});
   EXPECT_EQ(texts(submenu("Output device"))[1], "VST MIDI Out interface");
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"VST MIDI Out interface"});
 
   // Host MIDI reaches the parameters while the host input is selected.
   ASSERT_EQ(midi_->bind(7, 7, 0), 0);
-  send_midi(effect_, 0xB0, 7, 64);
+  send_midi(effect, 0xB0, 7, 64);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);
 
   press_choosing(submenu_id("Input device", "None"));
@@ -212,23 +179,23 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   EXPECT_TRUE(ui_.boxes.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"None"});
-  send_midi(effect_, 0xB0, 7, 100);
+  send_midi(effect, 0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);  // closed: nothing arrives
 
   press_choosing(submenu_id("Input device", "VST MIDI In interface"));
   EXPECT_EQ(ports->get_selected_input(), 0);
-  send_midi(effect_, 0xB0, 7, 100);
+  send_midi(effect, 0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 100.0 * 128.0 / 16383.0, 1e-6);
 
   // Without an output the editor's changes are no longer echoed to the host.
   press_choosing(submenu_id("Output device", "None"));
   EXPECT_EQ(ports->get_selected_output(), -1);
-  ASSERT_TRUE(plugin_->set_param_automated(5, 0.25f, 200));
+  ASSERT_TRUE(plugin->set_param_automated(5, 0.25f, 200));
   std::vector<float> in(64, 0.0f), out_l(64), out_r(64);
   float* inputs_ptr[2] = {in.data(), in.data()};
   float* outputs_ptr[2] = {out_l.data(), out_r.data()};
-  effect_->processReplacing(effect_, inputs_ptr, outputs_ptr, 64);
-  EXPECT_TRUE(host_.midi_out.empty());
+  effect->processReplacing(effect, inputs_ptr, outputs_ptr, 64);
+  EXPECT_TRUE(host.midi_out.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"None"});
 }
@@ -282,7 +249,7 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
   mgr.init(&receiver, nullptr, &ports, nullptr);
   ports.add_component(&host);
   ports.add_component(&system);
-  ASSERT_EQ(ports.list_inputs(), 0);  // VST MIDI In interface, Keys A, Keys B
+  ASSERT_EQ(ports.list_inputs(), 0);   // VST MIDI In interface, Keys A, Keys B
   ASSERT_EQ(ports.list_outputs(), 0);  // VST MIDI Out interface, Synth Out
   struct Row {
     int input_before, output_before;
@@ -333,8 +300,8 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
 
 TEST_F(SetupMidi, PortSubmenusStayEmptyWhenTheHostOffersNoPorts) {
   plugcore::SetupMgr setup(true, true);
-  ASSERT_EQ(setup.init(editor_, midi_, button_, &web_, 0), 0);
-  setup.set_port_selection(plugin_->use_midi_dispatcher());
+  ASSERT_EQ(setup.init(*gui, midi_, button_, &web_, 0), 0);
+  setup.set_port_selection(plugin->use_midi_dispatcher());
   press_choosing(0);
   EXPECT_TRUE(submenu("Input device").empty());
   EXPECT_TRUE(submenu("Output device").empty());

@@ -18,7 +18,7 @@ class SetupFiles : public SetupStage {
     if (HasFatalFailure()) return;
     init_setup(setup_);
   }
-  plugcore::MidiMgr& midi() { return *plugin_->use_midi_mgr(); }
+  plugcore::MidiMgr& midi() { return *plugin->use_midi_mgr(); }
 
   plugcore::SetupMgr setup_{true, true};
   TempDir dir_;
@@ -76,33 +76,39 @@ TEST_F(SetupFiles, CancelledDialogsShowNothingAndTouchNothing) {
   EXPECT_EQ(read_whole_file(path), "untouched");
 }
 
-TEST_F(SetupFiles, LoadFailuresShowPathAndCode) {
-  const std::string foreign = dir_.file("foreign.cfg.txt");
+// Each failure shows the path and the code; a dialog that fails names the
+// path it was opened with.
+TEST_F(SetupFiles, LoadAndSaveFailuresShowPathAndCode) {
+  const std::string foreign = dir_.file("foreign.cfg.txt"), missing = dir_.file("missing.cfg.txt");
+  const std::string open_quote = dir_.file("quote.cfg.txt"), unreachable = dir_.file("no/such/folder/x.cfg.txt");
   write_whole_file(foreign, "Other_config_section =\n{\n   version = 1.24\n}\n");
-  const std::string missing = dir_.file("missing.cfg.txt");
-  const std::string open_quote = dir_.file("quote.cfg.txt");
   write_whole_file(open_quote, "Brakmorph_config_section =\n{\n   version = \"1.24\n}\n");
   const int32_t map_before = midi().get_key(3);
-
-  ui_.choose_file(foreign);
-  choose("Load...");
-  ui_.choose_file(missing);
-  choose("Load...");
-  ui_.choose_file(open_quote);
-  choose("Load...");
-  // A dialog that fails names the path it was opened with.
-  ui_.fail_dialog();
-  choose("Load...");
-
-  ASSERT_EQ(ui_.boxes.size(), 4u);
-  for (const auto& box : ui_.boxes) {
-    EXPECT_EQ(box.title, "Error");
-    EXPECT_EQ(box.buttons, 0);
+  const struct {
+    const char* entry;
+    std::string path;  // empty: the dialog fails
+    std::string text;
+  } rows[] = {
+      {"Load...", foreign, "Can't load configuration file\n" + foreign + "\n\nCode -3071"},
+      {"Load...", missing, "Can't load configuration file\n" + missing + "\n\nCode -1020"},
+      {"Load...", open_quote, "Can't load configuration file\n" + open_quote + "\n\nCode -2044"},
+      {"Load...", "", "Can't load configuration file\n" + open_quote + "\n\nCode -1024"},
+      {"Save...", unreachable, "Can't save configuration file\n" + unreachable + "\n\nCode -1018"},
+      {"Save...", "", "Can't save configuration file\n" + unreachable + "\n\nCode -1024"},
+  };
+  for (const auto& row : rows) {
+    ui_.boxes.clear();
+    if (row.path.empty()) {
+      ui_.fail_dialog();
+    } else {
+      ui_.choose_file(row.path);
+    }
+    choose(row.entry);
+    ASSERT_EQ(ui_.boxes.size(), 1u) << row.text;
+    EXPECT_EQ(ui_.boxes[0].title, "Error");
+    EXPECT_EQ(ui_.boxes[0].buttons, 0);
+    EXPECT_EQ(ui_.boxes[0].text, row.text);
   }
-  EXPECT_EQ(ui_.boxes[0].text, "Can't load configuration file\n" + foreign + "\n\nCode -3071");
-  EXPECT_EQ(ui_.boxes[1].text, "Can't load configuration file\n" + missing + "\n\nCode -1020");
-  EXPECT_EQ(ui_.boxes[2].text, "Can't load configuration file\n" + open_quote + "\n\nCode -2044");
-  EXPECT_EQ(ui_.boxes[3].text, "Can't load configuration file\n" + open_quote + "\n\nCode -1024");
   EXPECT_EQ(midi().get_key(3), map_before);
 }
 
@@ -131,17 +137,4 @@ TEST_F(SetupFiles, SavingOverAnExistingFileAsksFirst) {
   choose("Save...");
   ASSERT_EQ(ui_.boxes.size(), 3u);
   EXPECT_EQ(read_whole_file(path).rfind("Brakmorph_config_section =", 0), 0u);
-}
-
-TEST_F(SetupFiles, SaveFailuresShowPathAndCode) {
-  const std::string unreachable = dir_.file("no/such/folder/x.cfg.txt");
-  ui_.choose_file(unreachable);
-  choose("Save...");
-  ui_.fail_dialog();
-  choose("Save...");
-  ASSERT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_EQ(ui_.boxes[0].title, "Error");
-  EXPECT_EQ(ui_.boxes[0].text, "Can't save configuration file\n" + unreachable + "\n\nCode -1018");
-  EXPECT_EQ(ui_.boxes[1].title, "Error");
-  EXPECT_EQ(ui_.boxes[1].text, "Can't save configuration file\n" + unreachable + "\n\nCode -1024");
 }

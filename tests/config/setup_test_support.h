@@ -1,8 +1,8 @@
 #pragma once
 
-// The setup menu on the real plug-in: an instance from the in-process host,
-// its host-GUI adapter, an editor object that only hands those out, and the
-// setup button in an off-screen window whose menu the test chooses from.
+// The setup menu on the real plug-in and its editor object, its button in an
+// off-screen window whose menu the test chooses from; and desktop services
+// with scripted answers, for every test of the setting files and dialogs.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,15 +12,12 @@
 #include "config/setup_mgr.h"
 #include "config/system_ui.h"
 #include "config/web_site_jump.h"
+#include "editor/gui_test_support.h"
 #include "guikit/controls_test_support.h"
 #include "guikit/menu_nodes.h"
 #include "guikit/push_button.h"
-#include "host/gui_interface.h"
-#include "host/host_gui_vst2_win.h"
-#include "host/instance_factory.h"
-#include "host/vst2_plugin.h"
+#include "host/host_gui_interface.h"
 #include "midi/midi_dev_sel_dispatcher.h"
-#include "support/mock_host.h"
 
 namespace setup_test {
 
@@ -66,64 +63,27 @@ class ScriptedUi : public sys::SystemUiInterface {
   std::vector<std::string> urls;
 };
 
-// The editor object as far as the setup menu uses it.
-class FakeEditor : public plugcore::GuiInterface {
- public:
-  void init() override {}
-  void set_default_state() override {}
-  void close() override {}
-  plugcore::HostGuiInterface* get_host_gui() override { return host_gui_; }
-  void set_host_gui(plugcore::HostGuiInterface* host_gui) override { host_gui_ = host_gui; }
-  plugcore::DspInterface* get_dsp() override { return dsp_; }
-  void set_dsp(plugcore::DspInterface* dsp) override { dsp_ = dsp; }
-  void notify_param_change(int, float, int) override {}
-  void notify_program_change(int) override {}
-  void set_window(guikit::WindowInterface*) override {}
-  void get_size(int& width, int& height) override { width = height = 0; }
-  void get_resizable_size(int& width, int& height) override { width = height = 0; }
-  int open_window(void*) override { return 0; }
-  void close_window() override {}
-  void set_tempo(float) override {}
-  void set_control_marker(int, int) override {}
-  int get_zoom() override { return zoom; }
-  bool set_zoom(int percent) override {
-    zoom = percent;
-    return true;
-  }
-  int zoom = 100;
-
- private:
-  plugcore::HostGuiInterface* host_gui_ = nullptr;
-  plugcore::DspInterface* dsp_ = nullptr;
-};
-
-// One plug-in instance with the setup button placed at (181, 40).
-class SetupStage : public ::testing::Test {
+// The fake editor's plug-in instance, with a setup button of the test's own
+// placed at (181, 40) in an off-screen window whose menu the test chooses from.
+class SetupStage : public gui_test::EditorInstance {
  protected:
   static constexpr int32_t kButtonX = 181;
   static constexpr int32_t kButtonY = 40;
 
   void SetUp() override {
     sys::set_system_ui(&ui_);
-    effect_ = plugcore::create_instance(&MockHost::callback);
-    ASSERT_NE(effect_, nullptr);
-    open_and_resume(effect_, 48000.0f, 256);
-    plugin_ = dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect_->object));
-    ASSERT_NE(plugin_, nullptr);
-    host_gui_.set_plugin(plugin_);
-    editor_.set_host_gui(&host_gui_);
-    editor_.set_dsp(plugin_->use_dsp());
+    EditorInstance::SetUp();
     stage_.add(button_, guikit::Point{kButtonX, kButtonY}, guikit::Rect{0, 0, 57, 14});
   }
   void TearDown() override {
-    if (effect_ != nullptr) close_instance(effect_);
+    EditorInstance::TearDown();
     sys::set_system_ui(nullptr);
   }
 
   // The whole menu set up as the editor's web panel does it.
   void init_setup(plugcore::SetupMgr& setup, bool with_midi = true) {
-    ASSERT_EQ(setup.init(editor_, with_midi ? plugin_->use_midi_mgr() : nullptr, button_, &web_, 1), 0);
-    setup.set_port_selection(plugin_->use_midi_dispatcher());
+    ASSERT_EQ(setup.init(*gui, with_midi ? plugin->use_midi_mgr() : nullptr, button_, &web_, 1), 0);
+    setup.set_port_selection(plugin->use_midi_dispatcher());
   }
 
   // Presses the setup button with the menu set to pick id (0: escape).
@@ -159,11 +119,6 @@ class SetupStage : public ::testing::Test {
   }
 
   ScriptedUi ui_;
-  MockHost host_;
-  AEffect* effect_ = nullptr;
-  plugcore::Vst2Plugin* plugin_ = nullptr;
-  plugcore::HostGuiVst2Win host_gui_;
-  FakeEditor editor_;
   WebSiteJump web_;
   guikit_test::Stage stage_;
   guikit::PushButton button_;

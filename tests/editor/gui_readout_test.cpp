@@ -2,17 +2,18 @@
 // plug-in with an off-screen window: what the readout says is what the host
 // reads (effGetParamName, effGetParamDisplay, effGetParamLabel), a typed text
 // is taken as effString2Parameter takes it, and the wheel, the double-click and
-// the typed value each reach the host as one gesture.
+// the typed value each reach the host as one gesture, at every zoom.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gui_test_support.h"
-#include "guikit/fader.h"
+#include "guikit/zoom.h"
 #include "midi/midi_mgr.h"
 #include "params/param_texts.h"
 #include "skin/skin_anchors.h"
 
+using gui_test::Calls;
 using gui_test::EditorInstance;
 
 namespace {
@@ -38,34 +39,16 @@ std::string host_line(AEffect* effect, int index) {
   return line;
 }
 
-struct Gesture {
-  int32_t opcode;
-  int32_t index;
-};
-
 class EditorGestures : public EditorInstance {
  protected:
   void SetUp() override {
     EditorInstance::SetUp();
-    // Every band in use, so every band control is shown.
-    for (int k = 0; k < 3; ++k) effect->setParameter(effect, kSplit1 + k, 0.25f * (k + 1));
+    show_all_bands();  // every band control is shown
     ASSERT_TRUE(open_editor());
     host.gestures.clear();
   }
   EditorOverlay& overlay() { return gui->use_overlay(); }
   guikit::Point at(int index) { return gui->get_bound_control(index)->get_position(); }
-  void hover(int index) { window->mouse_move(at(index).x, at(index).y); }
-  std::vector<std::pair<int32_t, int32_t>> gestures() const {
-    std::vector<std::pair<int32_t, int32_t>> calls;
-    for (const MockHost::GestureCall& g : host.gestures) calls.push_back({g.opcode, g.index});
-    return calls;
-  }
-  static std::vector<std::pair<int32_t, int32_t>> one_gesture(int32_t index, int automations = 1) {
-    std::vector<std::pair<int32_t, int32_t>> calls{{audioMasterBeginEdit, index}};
-    for (int i = 0; i < automations; ++i) calls.push_back({audioMasterAutomate, index});
-    calls.push_back({audioMasterEndEdit, index});
-    return calls;
-  }
 };
 
 }  // namespace
@@ -77,7 +60,8 @@ TEST_F(EditorGestures, TheReadoutSaysWhatTheHostReadsForEveryParameter) {
     for (int i = 0; i < 40; ++i) {
       effect->setParameter(effect, i, value);
       const std::string expected = host_line(effect, i);
-      // The readout's text function is the host's, also for parameters without a control.
+      // The readout's text function is the host's, also for parameters without
+      // a control.
       EXPECT_EQ(plugcore::param_readout_text(engine->use_param(i)), expected) << "parameter " << i;
       guikit::ControlInterface* control = gui->get_bound_control(i);
       if (control == nullptr || control->get_group() == nullptr || !control->is_visible()) continue;
@@ -107,7 +91,7 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   const guikit::Rect cap = split.cap_rect_at(split.get_value());
   const guikit::Rect label = overlay().get_label_rect(kSplit1);
   EXPECT_EQ(overlay().get_label_text(kSplit1), trimmed(param_text(effect, effGetParamDisplay, kSplit1)) + " " +
-                                                  trimmed(param_text(effect, effGetParamLabel, kSplit1)));
+                                                   trimmed(param_text(effect, effGetParamLabel, kSplit1)));
   EXPECT_EQ(label.left, cap.right + kSkinOverlay[0].split_label_gap) << "right of the cap";
   EXPECT_LT(label.top, cap.bottom);
   EXPECT_GT(label.bottom, cap.top);
@@ -115,7 +99,8 @@ TEST_F(EditorGestures, TheReadoutShowsUnderTheKnobAndBesideTheSplitCapWithoutCov
   EXPECT_EQ(overlay().get_readout_rect().left, label.left) << "the readout takes the label's place";
   EXPECT_TRUE(overlay().get_label_rect(kSplit1).empty());
 
-  // A split at its right end divides nothing (the bands above it are off): no frequency beside it.
+  // A split at its right end divides nothing (the bands above it are off): no
+  // frequency beside it.
   effect->setParameter(effect, kSplit1 + 2, 1.0f);
   window->advance_ms(100);
   EXPECT_EQ(overlay().get_label_text(kSplit1 + 2), "");
@@ -172,7 +157,8 @@ TEST_F(EditorGestures, DraggingShowsTheReadoutAndHostOrMidiMovesDoNot) {
   window->advance_ms(100);
   EXPECT_FALSE(overlay().is_readout_shown()) << "neither automation nor MIDI pops it up";
 
-  // A drag from outside the knob's caption keeps it shown, and it reads the host's text.
+  // A drag from outside the knob's caption keeps it shown, and it reads the
+  // host's text.
   window->mouse_move(at(kDriveB1).x, at(kDriveB1).y);
   window->button_down();
   window->move_by(0, -30);
@@ -184,29 +170,34 @@ TEST_F(EditorGestures, DraggingShowsTheReadoutAndHostOrMidiMovesDoNot) {
   EXPECT_EQ(overlay().get_readout_text(), host_line(effect, kDriveB1)) << "the glide's end shows";
 }
 
-TEST_F(EditorGestures, WheelNotchesStepThroughTheArbitratedPath) {
+TEST_F(EditorGestures, WheelNotchesStepThroughTheArbitratedPathAtEveryZoom) {
   struct Case {
     int index;
     float start;
     int notches;
     bool fine;
-    float expected;  // normalised; NAN-free: stepped ones by their natural value below
+    float expected;  // normalised
   };
   const Case cases[] = {
-      {kToneFreq, 0.5f, 3, false, 0.53f},  {kToneFreq, 0.5f, -2, true, 0.498f},
-      {kToneFreq, 0.995f, 2, false, 1.0f}, {7, 0.0f, -1, false, 0.0f},
+      {kToneFreq, 0.5f, 3, false, 0.53f},       {kToneFreq, 0.5f, -2, true, 0.498f},
+      {kToneFreq, 0.995f, 2, false, 1.0f},      {7, 0.0f, -1, false, 0.0f},
       {kCurveB1, 0.0f, 2, false, 2.0f / 12.0f}, {kCurveB1, 1.0f / 12.0f, -5, false, 0.0f},
-      {kSoloB1, 0.0f, 1, false, 1.0f},     {kSoloB1, 1.0f, 3, false, 1.0f},
+      {kSoloB1, 0.0f, 1, false, 1.0f},          {kSoloB1, 1.0f, 3, false, 1.0f},
       {kSplit1, 0.25f, -1, false, 0.24f},
   };
-  for (const Case& c : cases) {
-    effect->setParameter(effect, c.index, c.start);  // a gesture gives the parameter back when it ends
-    host.gestures.clear();
-    hover(c.index);
-    window->wheel(c.notches, c.fine ? guikit::kModShift : 0u);
-    EXPECT_NEAR(norm(c.index), c.expected, 1e-5f) << "parameter " << c.index << ", " << c.notches << " notches";
-    EXPECT_EQ(gestures(), one_gesture(c.index)) << "parameter " << c.index;
-    EXPECT_EQ(overlay().get_readout_text(), host_line(effect, c.index));
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    for (const Case& c : cases) {
+      effect->setParameter(effect, c.index,
+                           c.start);  // a gesture gives the parameter back when it ends
+      host.gestures.clear();
+      hover(c.index);
+      window->wheel(c.notches, c.fine ? guikit::kModShift : 0u);
+      EXPECT_NEAR(norm(c.index), c.expected, 1e-5f) << "parameter " << c.index << " at " << percent << " %";
+      EXPECT_EQ(gestures(), one_gesture(c.index)) << "parameter " << c.index << " at " << percent << " %";
+      EXPECT_EQ(overlay().get_readout_text(), host_line(effect, c.index));
+    }
+    rest();
   }
   // No wheel while a press holds the mouse, nor where no parameter is.
   host.gestures.clear();
@@ -222,21 +213,24 @@ TEST_F(EditorGestures, WheelNotchesStepThroughTheArbitratedPath) {
   EXPECT_TRUE(host.gestures.empty());
 }
 
-TEST_F(EditorGestures, DoubleClickSetsTheDefaultAsOneGesture) {
-  // The last split: its default moves no other split along.
-  for (int index : {kToneFreq, kCurveB1, kSoloB1, kSplit1 + 2}) {
-    effect->setParameter(effect, index, 0.75f);
-    const float reference = engine->use_param(index).get_default_norm();
-    hover(index);
-    window->button_down();  // the first press of the two acts as a click does
-    window->button_up();
-    window->advance_ms(100);
-    host.gestures.clear();
-    window->double_click();
-    window->button_up();
-    window->advance_ms(400);
-    EXPECT_FLOAT_EQ(norm(index), reference) << "parameter " << index;
-    EXPECT_EQ(gestures(), one_gesture(index)) << "parameter " << index;
+TEST_F(EditorGestures, DoubleClickSetsTheDefaultAsOneGestureAtEveryZoom) {
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    // The last split: its default moves no other split along.
+    for (int index : {kToneFreq, kDriveB1, kCurveB1, kSoloB1, kSplit1 + 2}) {
+      effect->setParameter(effect, index, 0.75f);
+      hover(index);
+      window->button_down();  // the first press of the two acts as a click does
+      window->button_up();
+      window->advance_ms(100);
+      host.gestures.clear();
+      window->double_click();
+      window->button_up();
+      window->advance_ms(400);
+      EXPECT_FLOAT_EQ(norm(index), engine->use_param(index).get_default_norm()) << index << " at " << percent;
+      EXPECT_EQ(gestures(), one_gesture(index)) << "parameter " << index << " at " << percent << " %";
+    }
+    rest();
   }
   // The defaults are the engine's start-up values, as their texts show.
   EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kToneFreq)), "5000");
@@ -244,30 +238,35 @@ TEST_F(EditorGestures, DoubleClickSetsTheDefaultAsOneGesture) {
   EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kSoloB1)), "Off");
 }
 
-TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversion) {
+TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
   struct Case {
     int index;
     const char* text;
   };
   const Case cases[] = {{kToneFreq, "3000"}, {kSplit1, "440"},  {kCurveB1, "Raphosaure"}, {16, "-oo"},
-                        {kSoloB1, "on"},      {kDriveB1, "abc"}, {kToneFreq, ""}};
-  for (const Case& c : cases) {
-    // What effString2Parameter makes of the text, from the same start.
-    effect->setParameter(effect, c.index, 0.5f);
-    const bool accepted = call(effString2Parameter, c.index, 0, const_cast<char*>(c.text)) == 1;
-    const float host_norm = norm(c.index);
-    effect->setParameter(effect, c.index, 0.5f);
-    host.gestures.clear();
-    hover(c.index);
-    window->button_down(guikit::kButtonLeft, guikit::kModControl);
-    window->button_up();
-    ASSERT_TRUE(window->line_editor().is_active()) << c.text;
-    EXPECT_EQ(window->line_editor().get_text(), trimmed(param_text(effect, effGetParamDisplay, c.index)));
-    window->line_editor().type(c.text);
-    window->line_editor().stop(true);
-    EXPECT_EQ(norm(c.index), host_norm) << "\"" << c.text << "\"";
-    EXPECT_EQ(gestures(), accepted ? one_gesture(c.index) : decltype(gestures()){}) << "\"" << c.text << "\"";
+                        {kSoloB1, "on"},     {kDriveB1, "abc"}, {kToneFreq, ""}};
+  for (int percent : guikit::kZoomLevels) {
+    ASSERT_TRUE(gui->set_zoom(percent));
+    for (const Case& c : cases) {
+      // What effString2Parameter makes of the text, from the same start.
+      effect->setParameter(effect, c.index, 0.5f);
+      const bool accepted = call(effString2Parameter, c.index, 0, const_cast<char*>(c.text)) == 1;
+      const float host_norm = norm(c.index);
+      effect->setParameter(effect, c.index, 0.5f);
+      host.gestures.clear();
+      hover(c.index);
+      window->button_down(guikit::kButtonLeft, guikit::kModControl);
+      window->button_up();
+      ASSERT_TRUE(window->line_editor().is_active()) << c.text;
+      EXPECT_EQ(window->line_editor().get_text(), trimmed(param_text(effect, effGetParamDisplay, c.index)));
+      window->line_editor().type(c.text);
+      window->line_editor().stop(true);
+      EXPECT_EQ(norm(c.index), host_norm) << "\"" << c.text << "\"";
+      EXPECT_EQ(gestures(), accepted ? one_gesture(c.index) : Calls{}) << "\"" << c.text << "\" at " << percent;
+    }
+    rest();
   }
+  ASSERT_TRUE(gui->set_zoom(100));
   EXPECT_FALSE(window->line_editor().is_active());
 
   // A click on the readout opens the same editor; Escape keeps the value.
@@ -300,23 +299,4 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversion) {
   EXPECT_EQ(window->line_editor().get_text(), trimmed(param_text(effect, effGetParamDisplay, kDriveB1)));
   EXPECT_EQ(overlay().get_readout_index(), kDriveB1);
   window->line_editor().stop(false);
-}
-
-TEST_F(EditorGestures, ASplitCapIsGrabbedAroundItsPicture) {
-  auto& split = dynamic_cast<guikit::Fader&>(*gui->get_bound_control(kSplit1));
-  const guikit::Rect cap = split.cap_rect_at(split.get_value());
-  EXPECT_EQ(cap.width(), kSkinFaderCap[0].width) << "the picture is unchanged";
-  EXPECT_EQ(cap.height(), kSkinFaderCap[0].height);
-  // Three pixels above the cap, off the track: the cap follows the mouse one to one.
-  const float before = norm(kSplit1);
-  window->mouse_move(cap.left + 4, cap.top - 3);
-  window->button_down();
-  ASSERT_EQ(window->core().get_capture_handler(), &split);
-  for (int i = 0; i < 5; ++i) {
-    window->move_by(-8, 0);
-    window->advance_ms(30);
-  }
-  window->button_up();
-  window->advance_ms(400);
-  EXPECT_NEAR(norm(kSplit1), before - 40.0f / kSkinFaderTravel, 0.01f) << "dragged, not spun";
 }

@@ -1,14 +1,20 @@
-// A whole plug-in instance made the way a host makes it, whose editor bridge
-// gets an off-screen window of the editor's size.
+// The fake editor of the editor tests: a whole plug-in instance made the way a
+// host makes it, whose editor bridge gets an off-screen window of the editor's
+// size, with the hands of a user (hover, click, wheel) and of a host (play).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "dsp/brakmorph_dsp.h"
 #include "editor/brakmorph_gui.h"
 #include "guikit/control_interface.h"
+#include "guikit/fader.h"
 #include "guikit/headless/offscreen_window.h"
 #include "guikit/platform_window.h"
 #include "host/audio_effect.h"
@@ -29,6 +35,8 @@ inline std::unique_ptr<guikit::WindowInterface> offscreen_editor_window(guikit::
   last_window() = window.get();
   return window;
 }
+
+using Calls = std::vector<std::pair<int32_t, int32_t>>;
 
 class EditorInstance : public ::testing::Test {
  protected:
@@ -67,6 +75,71 @@ class EditorInstance : public ::testing::Test {
     for (const MockHost::Automation& a : host.automations) n += a.index == index ? 1 : 0;
     return n;
   }
+  // The host's begin-edit, automate and end-edit calls as (opcode, index).
+  Calls gestures() const {
+    Calls calls;
+    for (const MockHost::GestureCall& g : host.gestures) calls.push_back({g.opcode, g.index});
+    return calls;
+  }
+  static Calls one_gesture(int32_t index) {
+    return {{audioMasterBeginEdit, index}, {audioMasterAutomate, index}, {audioMasterEndEdit, index}};
+  }
+
+  // Splits low enough for all four bands to show their controls.
+  void show_all_bands() {
+    for (int k = 0; k < 3; ++k) effect->setParameter(effect, 9 + k, 0.25f * static_cast<float>(k + 1));
+  }
+  void click(guikit::Point p) {
+    window->click_at(p.x, p.y);
+    window->button_up();
+    window->advance_ms(50);
+  }
+  // Hovers a parameter's control where the zoom put it (a split slider: its
+  // cap).
+  void hover(int index) {
+    guikit::ControlInterface* control = gui->get_bound_control(index);
+    guikit::Point p = control->get_position();
+    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
+      const guikit::Rect cap = fader->cap_rect_at(fader->get_value());
+      p = guikit::Point{(cap.left + cap.right) / 2, (cap.top + cap.bottom) / 2};
+    }
+    window->mouse_move(p.x, p.y);
+  }
+  // The pointer on the master column's background until the readout has gone.
+  void rest() {
+    window->mouse_move(gui->get_zoom() * 5 / 100, gui->get_zoom() * 160 / 100);
+    window->advance_ms(1500);
+  }
+  // Blocks of a sine through the instance, as the host's audio thread plays
+  // them.
+  void play(float amplitude, int blocks = 20) {
+    std::vector<float> in(256), out_l(256), out_r(256);
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
+    for (int block = 0; block < blocks; ++block, ++played_) {
+      for (size_t i = 0; i < in.size(); ++i) {
+        in[i] = amplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(i + 256 * played_)));
+      }
+      effect->processReplacing(effect, ins, outs, 256);
+    }
+  }
+  // Every placed control of the editor, each once.
+  std::vector<guikit::ControlInterface*> placed_controls() {
+    std::vector<guikit::ControlInterface*> out;
+    std::set<guikit::ControlInterface*> seen;
+    auto add = [&](guikit::ControlInterface* c) {
+      if (c != nullptr && c->is_placed() && seen.insert(c).second) out.push_back(c);
+    };
+    EditorTrees& trees = gui->use_trees();
+    std::vector<guikit::CtrlGroupItem*> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
+                                                  &trees.presets_group(), &trees.info_group()};
+    for (int b = 0; b < EditorTrees::kNbrBands; ++b) groups.push_back(&trees.band_group(b));
+    for (guikit::CtrlGroupItem* group : groups) {
+      for (size_t i = 0; i < group->get_control_count(); ++i) add(group->get_control(i));
+    }
+    for (int i = 0; i < BrakmorphGui::kNbrParams; ++i) add(gui->get_bound_control(i));
+    return out;
+  }
 
   MockHost host;
   AEffect* effect = nullptr;
@@ -74,6 +147,9 @@ class EditorInstance : public ::testing::Test {
   plugcore::Vst2Plugin* plugin = nullptr;
   BrakmorphDsp* engine = nullptr;
   BrakmorphGui* gui = nullptr;
+
+ private:
+  long played_ = 0;
 };
 
 }  // namespace gui_test

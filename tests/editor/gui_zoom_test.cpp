@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "config/persistent_key_list.h"
+#include "config/temp_dir.h"
 #include "config/zoom_setting.h"
 #include "gui_test_support.h"
 #include "guikit/fader.h"
@@ -20,7 +20,6 @@
 #include "guikit/pic_data_factory.h"
 #include "guikit/zoom.h"
 #include "host/zoom_vendor_call.h"
-#include "params/param_texts.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
@@ -30,74 +29,22 @@ using guikit::Zoom;
 
 namespace {
 
-// Every placed control of the editor.
-std::vector<guikit::ControlInterface*> all_controls(BrakmorphGui& gui) {
-  std::vector<guikit::ControlInterface*> out;
-  std::set<guikit::ControlInterface*> seen;
-  auto add = [&](guikit::ControlInterface* c) {
-    if (c != nullptr && c->is_placed() && seen.insert(c).second) out.push_back(c);
-  };
-  EditorTrees& trees = gui.use_trees();
-  std::vector<guikit::CtrlGroupItem*> groups = {&trees.master_group(), &trees.top_group(), &trees.edit_group(),
-                                                &trees.presets_group(), &trees.info_group()};
-  for (int b = 0; b < EditorTrees::kNbrBands; ++b) groups.push_back(&trees.band_group(b));
-  for (guikit::CtrlGroupItem* group : groups) {
-    for (size_t i = 0; i < group->get_control_count(); ++i) add(group->get_control(i));
-  }
-  for (int i = 0; i < BrakmorphGui::kNbrParams; ++i) add(gui.get_bound_control(i));
-  return out;
-}
-
 // The stored zoom and GDK_SCALE as found, put back afterwards.
 class ZoomStoreGuard {
  public:
-  ZoomStoreGuard() {
-    sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_);
-    const char* scale = std::getenv("GDK_SCALE");
-    had_scale_ = scale != nullptr;
-    if (had_scale_) scale_ = scale;
-  }
-  ~ZoomStoreGuard() {
-    sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, stored_);
-    if (had_scale_) {
-      setenv("GDK_SCALE", scale_.c_str(), 1);
-    } else {
-      unsetenv("GDK_SCALE");
-    }
-  }
+  ZoomStoreGuard() { sys::PersistentKeyList(sys::kZoomPath, true).get_string(sys::kZoomName, stored_); }
+  ~ZoomStoreGuard() { sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, stored_); }
 
  private:
-  std::string stored_, scale_;
-  bool had_scale_ = false;
+  std::string stored_;
+  ScopedEnv scale_{"GDK_SCALE", std::getenv("GDK_SCALE")};
 };
 
 class EditorZoom : public EditorInstance {
  protected:
-  // Splits low enough for all four bands to show their controls.
-  void show_all_bands() {
-    for (int split = 9; split <= 11; ++split) {
-      effect->setParameter(effect, split, 0.25f * static_cast<float>(split - 8));
-    }
-    for (int b = 0; b < EditorTrees::kNbrBands; ++b) ASSERT_TRUE(gui->use_master().is_band_shown(b)) << b;
-  }
   intptr_t ask_zoom(int percent) {
     return call(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue, nullptr,
                 static_cast<float>(percent));
-  }
-  // Hovers a control where the zoom put it (a split slider: its cap).
-  void hover(int index) {
-    guikit::ControlInterface* control = gui->get_bound_control(index);
-    Point p = control->get_position();
-    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) {
-      const Rect cap = fader->cap_rect_at(fader->get_value());
-      p = Point{(cap.left + cap.right) / 2, (cap.top + cap.bottom) / 2};
-    }
-    window->mouse_move(p.x, p.y);
-  }
-  // The pointer off every control until the readout has gone.
-  void rest() {
-    window->mouse_move(gui->get_zoom() * 5 / 100, gui->get_zoom() * 160 / 100);
-    window->advance_ms(1500);
   }
   guikit::Size rect_size() {
     ERect* rect = nullptr;
@@ -142,12 +89,13 @@ bool overlap(const Rect& a, const Rect& b) { return !a.intersect(b).empty(); }
 }  // namespace
 
 // Each control's position and hit rectangle at 150 and 200 % are its 100 % ones
-// scaled (positions to the nearest pixel, halves up; rectangles outward), and
-// going back to 100 % gives back every pixel.
+// scaled (positions to the nearest pixel, halves up; rectangles outward), no
+// box is cut by the editor's top or bottom edge, and going back to 100 % gives
+// back every pixel.
 TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
-  const std::vector<guikit::ControlInterface*> controls = all_controls(*gui);
+  const std::vector<guikit::ControlInterface*> controls = placed_controls();
   // 12 in the master column, 3 splits, 4 bands of 7, 13 in the preset panel,
   // the program display and the setup button.
   ASSERT_EQ(controls.size(), 12u + 3u + 28u + 13u + 2u);
@@ -165,6 +113,8 @@ TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
       EXPECT_EQ(p.x, expected.x) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
+      EXPECT_GE(controls[i]->get_bounding_box().top + p.y, 0) << "control " << i << " at " << percent;
+      EXPECT_LE(controls[i]->get_bounding_box().bottom + p.y, zoom.at(BrakmorphGui::kHeight)) << "control " << i;
     }
   }
 }
@@ -186,8 +136,10 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
     Kind kind;
     int index;
   };
-  const Case cases[] = {{"Dist Amnt's readout", kReadout, 14}, {"Solo's readout", kReadout, 17},
-                        {"a split's readout", kReadout, 10},   {"a split's label", kLabel, 11},
+  const Case cases[] = {{"Dist Amnt's readout", kReadout, 14},
+                        {"Solo's readout", kReadout, 17},
+                        {"a split's readout", kReadout, 10},
+                        {"a split's label", kLabel, 11},
                         {"the program display", kProgram, -1}};
   std::vector<Rect> plates_100, inks_100;
   Rect edit_100;
@@ -268,46 +220,6 @@ TEST_F(EditorZoom, TheReadoutLabelsProgramDisplayAndGrabAreasScaleWithTheControl
   }
 }
 
-// The wheel, the double-click reset and Ctrl+click typing on the controls
-// where each zoom puts them, each one gesture for the host.
-TEST_F(EditorZoom, TheGesturesWorkAtEveryZoom) {
-  ASSERT_TRUE(open_editor());
-  constexpr int kToneFreq = 2, kDistAmnt = 14;
-  for (int percent : guikit::kZoomLevels) {
-    ASSERT_TRUE(gui->set_zoom(percent));
-    effect->setParameter(effect, kToneFreq, 0.5f);
-    effect->setParameter(effect, kDistAmnt, 0.75f);
-    host.gestures.clear();
-    hover(kToneFreq);
-    window->wheel(1);
-    EXPECT_NEAR(engine->use_param(kToneFreq).get_norm(), 0.51f, 1e-5f) << percent;
-    hover(kDistAmnt);
-    window->button_down();
-    window->button_up();
-    window->advance_ms(100);
-    window->double_click();
-    window->button_up();
-    window->advance_ms(400);
-    EXPECT_FLOAT_EQ(engine->use_param(kDistAmnt).get_norm(), engine->use_param(kDistAmnt).get_default_norm())
-        << percent;
-    hover(kToneFreq);
-    window->button_down(guikit::kButtonLeft, guikit::kModControl);
-    window->button_up();
-    ASSERT_TRUE(window->line_editor().is_active()) << percent;
-    window->line_editor().type("3000");
-    window->line_editor().stop(true);
-    EXPECT_EQ(plugcore::param_value_text(engine->use_param(kToneFreq)).substr(0, 4), "3000") << percent;
-    int begins = 0, ends = 0;
-    for (const MockHost::GestureCall& g : host.gestures) {
-      begins += g.opcode == audioMasterBeginEdit;
-      ends += g.opcode == audioMasterEndEdit;
-    }
-    EXPECT_EQ(begins, 3) << percent;
-    EXPECT_EQ(ends, 3) << percent;
-    rest();
-  }
-}
-
 // Every pot, at every zoom, from the same mouse movement in screen pixels: a
 // knob turns as far as at 100 % (its drag range is in screen pixels; the Dist
 // Type knobs snap to the same detents); a split slider's cap stays under the
@@ -316,7 +228,7 @@ TEST_F(EditorZoom, PotsFeelTheSameForTheSameHandMovement) {
   show_all_bands();
   ASSERT_TRUE(open_editor());
   std::vector<guikit::PotInterface*> pots;
-  for (guikit::ControlInterface* c : all_controls(*gui)) {
+  for (guikit::ControlInterface* c : placed_controls()) {
     if (auto* pot = dynamic_cast<guikit::PotInterface*>(c)) pots.push_back(pot);
   }
   ASSERT_EQ(pots.size(), 6u + 20u + 1u + 3u);
@@ -378,8 +290,8 @@ TEST_F(EditorZoom, TheHostIsToldTheZoomedSize) {
 }
 
 // A zoom change while the window is open: the host that can size its window is
-// asked to (audioMasterSizeWindow); whatever it answers, the editor's own window
-// takes the new size and paints the zoom's skin.
+// asked to (audioMasterSizeWindow); whatever it answers, the editor's own
+// window takes the new size and paints the zoom's skin.
 TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   host.can_size_window = 1;
   ASSERT_TRUE(open_editor());

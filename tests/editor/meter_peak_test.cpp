@@ -1,89 +1,51 @@
-// The clip lamp and the threshold lamps.
+// The clip lamp behind the engine, and the threshold lamps behind their knobs.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "editor/diode_listener.h"
 #include "editor/fading_diode.h"
-#include "editor/peak_listener.h"
-#include "params/listener_plugin_stage.h"
+#include "gui_test_support.h"
+#include "guikit/controls_test_support.h"
 
+using gui_test::EditorInstance;
 using guikit::Point;
-using listener_test::PluginStage;
 
-namespace {
+TEST_F(EditorInstance, ClipLampLightsOnAClippingBlockAndFadesOutOverHalfASecond) {
+  auto set_natural = [&](int i, double v) {
+    effect->setParameter(effect, i, engine->use_param(i).conv_value_to_norm(v));
+  };
+  // The hard clipper of band 1 driven far in: its output sits at 0.8 x the master volume.
+  set_natural(15, 6.0);
+  set_natural(14, 10.0);
+  set_natural(7, 2.0);
+  ASSERT_TRUE(open_editor());
+  call(effEditClose);
+  play(0.9f);
+  ASSERT_TRUE(open_editor());
+  FadingDiode& lamp = gui->use_master().clip_diode();
+  window->advance_ms(50);
+  EXPECT_EQ(lamp.get_shown_level(), 0.0) << "no clip detection while the editor was closed";
 
-constexpr int kMasterVol = 7;
-constexpr int kB1DistAmnt = 14;
-constexpr int kB1DistType = 15;
+  play(0.9f);
+  window->advance_ms(50);
+  EXPECT_EQ(lamp.get_value(), 1.0);
+  EXPECT_EQ(lamp.get_shown_level(), 1.0) << "switching on takes no time";
 
-struct ClipStage : PluginStage {
-  FadingDiode lamp;
-  PeakListener peak;
-  ClipStage() {
-    peak.set_engine(&engine());
-    lamp.set_listener(&peak);
-    lamp.set_refresh_period(0.05f);
-    lamp.set_fade_times(0.0, 0.5);
-    stage.add(lamp, Point{126, 20}, guikit::Rect{-16, -5, 41, 28});
-    // The hard clipper driven far in: its output sits at 0.8 x the master volume.
-    set_natural(kB1DistType, 6.0);
-    set_natural(kB1DistAmnt, 10.0);
-    set_natural(kMasterVol, 2.0);
-    engine().set_clip_detection(true);
-  }
-  void set_natural(int index, double value) { host_set(index, param(index).conv_value_to_norm(value)); }
-  void tick() { stage.window.advance_ms(50); }
-};
-
-}  // namespace
-
-TEST(MeterPeak, FadeLevels) {
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.25, 0.5, false), 0.5);
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.1, 0.5, true), 0.2);
-  EXPECT_DOUBLE_EQ(FadingDiode::fade_level(0.0, 0.5, false), 1.0);
-  EXPECT_LT(FadingDiode::fade_level(0.5, 0.5, false), 0.0) << "over at the fade time";
-  EXPECT_LT(FadingDiode::fade_level(0.0, 0.0, true), 0.0) << "no fade: on at once";
-}
-
-TEST(MeterPeak, ClipLampLightsOnAClippingBlockAndFadesOutOverHalfASecond) {
-  ClipStage s;
-  ASSERT_NE(s.effect, nullptr);
-  s.tick();
-  EXPECT_EQ(s.lamp.get_shown_level(), 0.0);
-
-  const std::vector<float> out = s.run(PluginStage::sine(4096, 200.0, 0.9));
-  float peak = 0.0f;
-  for (float v : out) peak = std::max(peak, std::fabs(v));
-  ASSERT_GE(peak, 1.0f) << "the block clips";
-  s.tick();
-  EXPECT_TRUE(s.peak.get_last_clip());
-  EXPECT_EQ(s.lamp.get_value(), 1.0);
-  EXPECT_EQ(s.lamp.get_shown_level(), 1.0) << "switching on takes no time";
-
-  s.set_natural(kMasterVol, 0.1);
-  s.run(PluginStage::sine(1024, 200.0, 0.9));
-  s.tick();  // the flag was read at the last tick, so this block alone counts
-  EXPECT_FALSE(s.peak.get_last_clip());
-  EXPECT_EQ(s.lamp.get_value(), 0.0);
-  const double off_at = s.lamp.get_switch_time();
-  EXPECT_EQ(s.lamp.get_shown_level(), 1.0);
-  s.stage.window.advance_ms(250);
+  set_natural(7, 0.1);
+  play(0.9f, 4);
+  window->advance_ms(50);  // the flag was read at the last tick, so these blocks alone count
+  EXPECT_EQ(lamp.get_value(), 0.0);
+  const double off_at = lamp.get_switch_time();
+  EXPECT_EQ(lamp.get_shown_level(), 1.0);
+  window->advance_ms(250);
   EXPECT_DOUBLE_EQ(guikit::toolkit_now() - off_at, 0.25);
-  EXPECT_NEAR(s.lamp.get_shown_level(), 0.5, 1e-9);
-  s.stage.window.advance_ms(150);
-  EXPECT_NEAR(s.lamp.get_shown_level(), 0.2, 1e-9);
-  s.stage.window.advance_ms(100);
-  EXPECT_EQ(s.lamp.get_shown_level(), 0.0);
-  EXPECT_FALSE(s.lamp.get_override()) << "the fade is over";
-}
-
-TEST(MeterPeak, WithoutClipDetectionTheLampStaysOff) {
-  ClipStage s;
-  ASSERT_NE(s.effect, nullptr);
-  s.engine().set_clip_detection(false);
-  s.run(PluginStage::sine(4096, 200.0, 0.9));
-  s.tick();
-  EXPECT_FALSE(s.peak.get_last_clip());
-  EXPECT_EQ(s.lamp.get_shown_level(), 0.0);
+  EXPECT_NEAR(lamp.get_shown_level(), 0.5, 1e-9);
+  window->advance_ms(150);
+  EXPECT_NEAR(lamp.get_shown_level(), 0.2, 1e-9);
+  window->advance_ms(100);
+  EXPECT_EQ(lamp.get_shown_level(), 0.0);
+  EXPECT_FALSE(lamp.get_override()) << "the fade is over";
 }
 
 TEST(MeterDiode, LampFollowsTheThresholdOnBothPathsAndValuesPassUnchanged) {

@@ -8,12 +8,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 
 #include "cli/hosted_plugin.h"
 #include "guikit/x11_test_support.h"
+#include "journeys/journey_env.h"
 
 namespace editor_journey {
 
@@ -29,9 +29,9 @@ constexpr int kEditorWidth = 609;
 constexpr int kEditorHeight = 282;
 constexpr int kParams = 40;
 
-#define JOURNEY_REQUIRE_DISPLAY()                                                 \
-  do {                                                                            \
-    if (!x11_test::display_available()) GTEST_SKIP() << "DISPLAY is not set";     \
+#define JOURNEY_REQUIRE_DISPLAY()                                             \
+  do {                                                                        \
+    if (!x11_test::display_available()) GTEST_SKIP() << "DISPLAY is not set"; \
   } while (0)
 
 // Editor pixels of the controls the journeys use.
@@ -45,50 +45,7 @@ constexpr At kFadeDisplay{117 + 135 - 10, 229 + 28 + 7};
 constexpr At kSetupButton{356 + 181 + 28, 229 + 36 + 7};
 inline At program_button(int i) { return {117 + (i % 4) * 16 + 14 + 6, 229 + (i / 4 + 1) * 16 + 6}; }
 
-// An environment variable set for a scope, restored afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
-
-// A fresh folder, removed with its content; while it lives the plug-in's
-// per-user files (MIDI switches, preset folder) go into it, and dialogs are the
-// ones the plug-in draws itself.
-class JourneyHome {
- public:
-  JourneyHome() {
-    char pattern[] = "/tmp/brakmorph_journey_XXXXXX";
-    path_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    config_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", path_ + "/config");
-    data_ = std::make_unique<ScopedEnv>("XDG_DATA_HOME", path_ + "/data");
-    tools_ = std::make_unique<ScopedEnv>("BRAKMORPH_NO_DESKTOP_TOOLS", "1");
-  }
-  ~JourneyHome() {
-    if (path_ != "/tmp" && std::system(("rm -rf '" + path_ + "'").c_str()) != 0) {
-    }
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  std::unique_ptr<ScopedEnv> config_, data_, tools_;
-};
+using journey_env::JourneyHome;
 
 // Heap bytes in use in the whole process, the plug-in's included.
 inline size_t heap_in_use() { return mallinfo2().uordblks; }
@@ -159,7 +116,8 @@ class EditorStage {
     }
   }
 
-  // A click of the user at editor pixels, then the host idles while the editor takes it.
+  // A click of the user at editor pixels, then the host idles while the editor
+  // takes it.
   void click(At at, unsigned int button = Button1) {
     user_.click(host_.window(), at.x, at.y, button);
     idle_for(80);
@@ -203,7 +161,8 @@ class EditorStage {
     for (size_t i = 0; i < values.size(); ++i) plugin_->set_norm(static_cast<int>(i), values[i]);
   }
 
-  // Host MIDI: one control change on channel 1, then a block so that it is decoded.
+  // Host MIDI: one control change on channel 1, then a block so that it is
+  // decoded.
   void send_cc(int number, int value) {
     VstMidiEvent event{};
     event.type = kVstMidiType;
@@ -217,11 +176,33 @@ class EditorStage {
     plugin_->dispatch(effProcessEvents, 0, 0, &list);
     process_silence(64);
   }
-  void process_silence(int frames) {
-    std::vector<float> in_l(static_cast<size_t>(frames)), in_r(in_l), out_l(in_l), out_r(in_l);
-    float* in[2] = {in_l.data(), in_r.data()};
+  void process_silence(int frames) { play(0.0f, frames); }
+  // A chord spread over the bands, scaled by amplitude (0: silence).
+  void play(float amplitude, int frames) {
+    std::vector<float> in_l(static_cast<size_t>(frames)), out_l(in_l), out_r(in_l);
+    for (int i = 0; i < frames; ++i, ++played_) {
+      double x = 0.0;
+      for (double f : {60.0, 440.0, 2500.0, 9000.0}) x += 0.25 * std::sin(2.0 * M_PI * f * played_ / 48000.0);
+      in_l[static_cast<size_t>(i)] = amplitude * static_cast<float>(x);
+    }
+    float* in[2] = {in_l.data(), in_l.data()};
     float* out[2] = {out_l.data(), out_r.data()};
     plugin_->process(in, out, frames, plugcore::ProcessMode::replacing, 2);
+  }
+  // The faces of the four band meters as the screen shows them after the
+  // host played the amplitude for 0.4 s, idling the editor between blocks.
+  std::vector<uint32_t> meters_after(float amplitude) {
+    for (int block = 0; block < 40; ++block) {
+      play(amplitude, 480);
+      idle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<uint32_t> all = x11_test::grab_pixels(display(), host_window(), kEditorWidth, kEditorHeight);
+    std::vector<uint32_t> faces;
+    for (int y = 118 - 59; y < 118 - 22; ++y) {
+      faces.insert(faces.end(), all.begin() + y * kEditorWidth + 157, all.begin() + (y + 1) * kEditorWidth);
+    }
+    return faces;
   }
 
  private:
@@ -229,6 +210,7 @@ class EditorStage {
   std::unique_ptr<plugcore::HostedPlugin> plugin_;
   x11_test::User user_;
   bool is_open_ = false;
+  long played_ = 0;
 };
 
 // The user in the modal windows of one name (a menu, a dialog) that the editor

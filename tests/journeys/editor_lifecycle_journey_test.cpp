@@ -1,8 +1,9 @@
 // The editor's life in a host: opened, used, closed and opened again many
 // times. The preset panel's state (the editor bank with stored programs and a
 // loaded bank file, the fade time, the Load/Store mode) outlives the window,
-// every press acts exactly once however often the window was opened, and a
-// hundred openings leave the heap as they found it.
+// every press acts exactly once however often the window was opened, the band
+// meters follow the signal after every opening, and a hundred openings leave
+// the heap as they found it.
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ void type_path(x11_test::User& user, const std::string& path) {
   user.tap(XK_Return);
 }
 
+// The meters' faces on the screen differ between silence and a loud chord.
+bool meters_follow(EditorStage& stage) { return stage.meters_after(0.0f) != stage.meters_after(1.0f); }
+
 TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   JOURNEY_REQUIRE_DISPLAY();
   JourneyHome home;
@@ -60,6 +64,7 @@ TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
   EditorStage stage;
   ASSERT_TRUE(stage.ok());
   ASSERT_TRUE(stage.open());
+  EXPECT_TRUE(meters_follow(stage)) << "the meters stand still at the first opening";
   // A bank file through the bank dialog, the fade time typed in, and a sound of
   // the host's stored into program 6; none of it changes the sound.
   EXPECT_EQ(press_into_modal(stage, kBankLoad, "Load preset bank",
@@ -81,6 +86,7 @@ TEST(EditorJourney, LifecycleKeepsTheEditorBankAndEveryPressActsOnce) {
     stage.close();
     ASSERT_TRUE(stage.open()) << "opening " << cycle + 2;
   }
+  EXPECT_TRUE(meters_follow(stage)) << "the meters stopped after the editor was reopened";
   // Store mode stayed: this press stores into program 7 and moves nothing.
   stage.click(program_button(7));
   stage.idle_for(300);

@@ -1,5 +1,7 @@
 // The MIDI and feedback-line journeys on the Linux plug-in module, loaded and
 // driven through its ABI in this process.
+#include "journeys/midi_journeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "cli/hosted_plugin.h"
 #include "config/persistent_key_list.h"
 #include "config/temp_dir.h"
-#include "journeys/midi_journeys.h"
 
 namespace {
 
@@ -41,32 +42,6 @@ TEST(MidiJourney, StereoBoostAndFeedbackSwitchOnInSilence) {
 }
 
 namespace {
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;

@@ -3,8 +3,6 @@
 // stream. Each kind of control (knob, switch, split slider) learns in both
 // Autobind Modes; the bindings go into the setting file saved from the menu,
 // and a new instance that loads that file answers the same controllers.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "config/persistent_key_list.h"
@@ -46,13 +44,6 @@ void expect_drives(EditorStage& stage, int cc, int param, const std::string& wha
   EXPECT_LE(stage.plugin().get_norm(param), 0.01f) << what << ": CC " << cc << " at 0";
   stage.send_cc(cc, 127);
   EXPECT_GE(stage.plugin().get_norm(param), 0.99f) << what << ": CC " << cc << " at 127";
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(EditorJourney, MidiLearnBindsEveryKindOfControlInBothModesAndTheFileKeepsIt) {
@@ -105,11 +96,10 @@ TEST(EditorJourney, MidiLearnBindsEveryKindOfControlInBothModesAndTheFileKeepsIt
       stage.idle_until([&] { return dialog.served() > 0; });
       EXPECT_EQ(dialog.finish(), 1);
     }
-    const std::string text = read_text(settings);
+    const std::string text = read_whole_file(settings);
     const int knob_cc = mode == 1 ? 24 : 20;
-    for (const std::string& line :
-         {"id_2 = cc_" + std::to_string(knob_cc), std::string("id_15 = cc_21"), std::string("id_0 = cc_22"),
-          std::string("id_10 = cc_23")}) {
+    for (const std::string& line : {"id_2 = cc_" + std::to_string(knob_cc), std::string("id_15 = cc_21"),
+                                    std::string("id_0 = cc_22"), std::string("id_10 = cc_23")}) {
       EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
     }
 
