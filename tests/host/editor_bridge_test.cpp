@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/setup_test_support.h"
+#include "presets/stand_in_editor.h"
+#include "support/mock_host.h"
 #include "dsp/brakmorph_dsp.h"
 #include "host/host_dsp_vst2_win.h"
 #include "host/vst2_win_editor.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class LoggingEditor : public setup_test::FakeEditor {
+class LoggingEditor : public preset_test::StandInEditor {
  public:
   int open_window(void*) override {
     calls.push_back("open");

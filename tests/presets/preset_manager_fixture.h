@@ -23,6 +23,7 @@
 #include "host/gui_interface.h"
 #include "host/host_gui_vst2_win.h"
 #include "host/real_instance.h"
+#include "presets/stand_in_editor.h"
 #include "presets/preset_manager.h"
 
 namespace preset_test {
@@ -32,7 +33,7 @@ namespace preset_test {
 struct ScriptedUi : setup_test::ScriptedUi {
   void cancel() { cancel_dialog(); }
 };
-using setup_test::FakeEditor;
+
 
 constexpr int kPrograms = 8;
 constexpr int kParams = 40;
@@ -144,7 +145,7 @@ class PresetRig {
   AEffect* const effect = instance.effect;
   plugcore::Vst2Plugin* const plugin = &instance.plugin();
   plugcore::HostGuiVst2Win host_gui;
-  FakeEditor editor;
+  StandInEditor editor;
   plugcore::PresetManager manager;
   int init_status = 0;
 };
