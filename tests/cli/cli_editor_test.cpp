@@ -41,7 +41,7 @@ uint32_t face_colour(double shade, bool audio_ran) {
 
 TEST(EditorHostSnapshot, FakeEditorShowsTheProgramAndParameterAsSet) {
   SKIP_WITHOUT_DISPLAY();
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   struct Case {
     std::vector<std::string> settings;
@@ -76,7 +76,7 @@ TEST(EditorHostSnapshot, FakeEditorShowsTheProgramAndParameterAsSet) {
 }
 
 TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   const std::string out = dir + "/none.png";
   cli_test::RunResult no_display =
@@ -103,7 +103,7 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
 
 // Grabs survive the trip through a PNG file exactly; what is no PNG is refused.
 TEST(EditorHostPng, RoundTripsEveryPixelAndRefusesOtherFiles) {
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   plugcore::PixelImage image;
   image.width = 37;  // odd sizes catch row padding mistakes
   image.height = 11;
@@ -129,7 +129,7 @@ TEST(EditorHostPng, RoundTripsEveryPixelAndRefusesOtherFiles) {
 // open: far fewer blocks than a free-running loop, about the real-time count.
 TEST(EditorHostEdit, PlaysTheInputInRealTimeWhileTheEditorIsOpen) {
   SKIP_WITHOUT_DISPLAY();
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   const std::string in = dir + "/short.wav";
   // A tenth of a second, so the loop wraps several times.
@@ -149,7 +149,7 @@ TEST(EditorHostEdit, PlaysTheInputInRealTimeWhileTheEditorIsOpen) {
 
 TEST(EditorHostValidate, PassesAWellBehavedEditorAndCatchesALeakedWindow) {
   SKIP_WITHOUT_DISPLAY();
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   const cli_test::RunResult good =
       run_cli({"validate", "--plugin", kFakeEditor, "--only", "editor"}, dir);
@@ -172,7 +172,7 @@ TEST(EditorHostValidate, PassesAWellBehavedEditorAndCatchesALeakedWindow) {
 }
 
 TEST(EditorHostValidate, SkipsWithoutADesktopOrAnEditor) {
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   const cli_test::RunResult headless =
       run_cli({"validate", "--plugin", kFakeEditor, "--only", "editor"}, dir, {{"DISPLAY", ""}});
@@ -209,7 +209,7 @@ float brakmorph_norm(int program, int index) {
 TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
   SKIP_WITHOUT_DISPLAY();
   if (!brakmorph_has_editor()) GTEST_SKIP() << "this build of the plug-in declares no editor";
-  cli_test::ScratchDir scratch;
+  TempDir scratch;
   const std::string dir = scratch.path();
   const std::string kept = BRAKMORPH_TEST_SNAPSHOT_DIR;
   std::filesystem::create_directories(kept);
