@@ -43,14 +43,16 @@ endif()
 # third-party plug-in. Each script exits 77 (skipped) when what it needs is
 # not installed.
 set(BRAKMORPH_WINDOWS_BUILDS "" CACHE STRING "Build folders of the Windows plug-ins, a ;-list")
-add_executable(raw_signal_tool ${CMAKE_SOURCE_DIR}/tests/integration/raw_signal_tool.cpp)
+# The sound files of the tests against other hosts: generate, compare, join, trim.
+add_executable(audio_tool ${CMAKE_SOURCE_DIR}/tests/integration/audio_tool.cpp)
+target_link_libraries(audio_tool PRIVATE ${BRAKMORPH_SNDFILE_LIB})
 if(TARGET brakmorph)
   string(REPLACE ";" ":" BRAKMORPH_WINDOWS_BUILD_PATH "${BRAKMORPH_WINDOWS_BUILDS}")
   set(INTEGRATION_DIR ${CMAKE_SOURCE_DIR}/tests/integration)
   set(INTEGRATION_WORK ${CMAKE_BINARY_DIR}/integration)
   add_test(NAME integration.wine_cross_build
            COMMAND bash ${INTEGRATION_DIR}/wine_cross_build.sh
-                   --cli $<TARGET_FILE:brakmorph> --tool $<TARGET_FILE:raw_signal_tool>
+                   --cli $<TARGET_FILE:brakmorph> --tool $<TARGET_FILE:audio_tool>
                    --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/wine
                    --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
   add_test(NAME integration.ardour_scan
@@ -93,12 +95,10 @@ if(TARGET brakmorph)
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 600)
   # A real host end to end: record, export, save, reload and export again in
   # the host's headless session runner, compared with the command-line render.
-  add_executable(ardour_wav_tool ${CMAKE_SOURCE_DIR}/tests/ardour/wav_tool.cpp)
-  target_link_libraries(ardour_wav_tool PRIVATE ${BRAKMORPH_SNDFILE_LIB})
   add_test(NAME integration.ardour_session
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ardour/run_session_route.sh
                    --cli $<TARGET_FILE:brakmorph> --plugin $<TARGET_FILE:Brakmorph>
-                   --tool $<TARGET_FILE:ardour_wav_tool> --work ${INTEGRATION_WORK}/ardour_session)
+                   --tool $<TARGET_FILE:audio_tool> --work ${INTEGRATION_WORK}/ardour_session)
   set_tests_properties(integration.ardour_session
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 240)
   # Editors in real X windows on a virtual server: the editor commands' tests

@@ -8,18 +8,10 @@
 #
 # Exit 77 (skipped) when the scanner is not installed.
 set -euo pipefail
-
-plugin="" work="" scanner=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --plugin) plugin=$2; shift 2 ;;
-    --work) work=$2; shift 2 ;;
-    --scanner) scanner=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$plugin" ] && [ -n "$work" ] || { echo "usage: see the head of $0" >&2; exit 2; }
-
+. "$(dirname "$0")/script_args.sh"
+scanner=""
+parse_args "$@"
+require plugin work
 if [ -z "$scanner" ]; then
   for candidate in /usr/lib/ardour*/ardour-vst-scanner; do
     [ -x "$candidate" ] && scanner=$candidate

@@ -8,17 +8,10 @@
 #
 # Exit 77 (skipped) when the peer plug-in is not installed.
 set -euo pipefail
-
-cli="" peer=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --peer) peer=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$cli" ] || { echo "usage: see the head of $0" >&2; exit 2; }
-
+. "$(dirname "$0")/script_args.sh"
+peer=""
+parse_args "$@"
+require cli
 if [ -z "$peer" ]; then
   for candidate in /usr/lib/vst/lsp-plugins/mb-compressor-stereo.so \
                    /usr/lib/lxvst/lsp-plugins/mb-compressor-stereo.so \
