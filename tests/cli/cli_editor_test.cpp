@@ -1,7 +1,7 @@
 // The editor commands and the validator's editor checks, through the real
 // command-line host in a real X parent window (run under xvfb-run by the
-// editor test entry; skipped where there is no display). The fake editor
-// paints what it knows (its parameter, whether audio ran), so each picture
+// editor test entry; skipped where there is no display). The fake gain's
+// editor paints what it knows (its gain, whether audio ran), so each picture
 // and each answer is checked against values worked out here.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ bool have_display() {
 const std::string kFakeEditor = BRAKMORPH_TEST_FAKE_EDITOR;
 const std::string kFakeEditorLeak = BRAKMORPH_TEST_FAKE_EDITOR_LEAK;
 
-// The fake editor's face colour for a shade, worked out independently.
+// The fake editor's face colour for a normalised gain, worked out independently.
 uint32_t face_colour(double shade, bool audio_ran) {
   const uint32_t red = static_cast<uint32_t>(std::floor(shade * 255.0 + 0.5));
   return red << 16 | 0x40u << 8 | (audio_ran ? 0xFFu : 0x00u);
@@ -47,12 +47,13 @@ TEST(EditorHostSnapshot, FakeEditorShowsTheProgramAndParameterAsSet) {
     std::vector<std::string> settings;
     double shade;
   };
-  // Settings apply program first, then texts, then normalised values.
+  // Settings apply program first, then texts, then normalised values; the
+  // gain's norm is (dB + 24) / 36, program 0 holds 0 dB and program 1 -12 dB.
   const Case cases[] = {
-      {{}, 0.25},
-      {{"--program", "1"}, 0.75},
+      {{}, 24.0 / 36.0},
+      {{"--program", "1"}, 12.0 / 36.0},
       {{"--norm", "0=0.5"}, 0.5},
-      {{"--program", "1", "--set", "Shade=0.1"}, 0.1},
+      {{"--program", "1", "--set", "Gain=-15"}, 0.25},
   };
   for (const Case& c : cases) {
     const std::string out = dir + "/fake.png";

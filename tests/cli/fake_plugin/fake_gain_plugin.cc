@@ -3,8 +3,13 @@
 // bank block layout, and honest answers about the pins the host connected.
 // It writes what the host did to the file named by FAKE_GAIN_LOG, one event a
 // line; FAKE_GAIN_FAULT=null or =bad_magic makes the entry misbehave.
+// FAKE_GAIN_EDITOR builds it with a plain 120x80 X11 editor: its red channel
+// is round(Gain's normalised value * 255), green 0x40, blue 0xFF once a block
+// was processed (else 0), with a white 10x10 square at (5, 5); with
+// FAKE_EDITOR_LEAK its effEditClose leaves the window in the host's parent.
 //
 // Kept as .cc so the test glob does not pull it into the test binary.
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -15,6 +20,13 @@
 #include <string>
 
 #include "host/vst2_abi.h"
+
+#if defined(FAKE_GAIN_EDITOR)
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+#endif
 
 #define FAKE_GAIN_EXPORT __attribute__((visibility("default")))
 
@@ -43,11 +55,11 @@ struct FakeGain {
   AEffect effect;
   Vst2HostCallback host;
   FILE* log = nullptr;
-  float values[kNumParams] = {0.0f, 0.0f};
+  std::atomic<float> values[kNumParams] = {{0.0f}, {0.0f}};  // the editor's idle reads them
   Program programs[kNumPrograms];
   int current_program = 0;
   bool resumed = false, input1_connected = true, output1_connected = true, time_logged = false;
-  long replacing_calls = 0, adding_calls = 0, frames = 0;
+  std::atomic<long> replacing_calls{0}, adding_calls{0}, frames{0};
 
   void note(const char* format, ...) __attribute__((format(printf, 2, 3))) {
     if (log == nullptr) return;
@@ -58,12 +70,18 @@ struct FakeGain {
     std::fputc('\n', log);
     std::fflush(log);
   }
+#if defined(FAKE_GAIN_EDITOR)
+  ERect rect{0, 0, 80, 120};
+  Display* display = nullptr;
+  Window window = 0;
+#endif
+
   long ask(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
     return static_cast<long>(host(&effect, opcode, index, value, ptr, 0.0f));
   }
   void set_program(int index) {
     current_program = index;
-    std::memcpy(values, programs[index].values, sizeof values);
+    for (int i = 0; i < kNumParams; ++i) values[i] = programs[index].values[i];
   }
 };
 
@@ -129,6 +147,59 @@ void resume(FakeGain& fake) {
   fake.resumed = true;
 }
 
+#if defined(FAKE_GAIN_EDITOR)
+unsigned long scaled(unsigned value, unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && ((mask >> shift) & 1ul) == 0) ++shift;
+  return mask == 0 ? 0 : ((value * (mask >> shift) + 127) / 255) << shift;
+}
+
+void editor_paint(FakeGain& fake) {
+  if (fake.window == 0) return;
+  for (XEvent event; XPending(fake.display) > 0;) XNextEvent(fake.display, &event);
+  Visual* visual = DefaultVisual(fake.display, DefaultScreen(fake.display));
+  auto pixel = [visual](unsigned r, unsigned g, unsigned b) {
+    return scaled(r, visual->red_mask) | scaled(g, visual->green_mask) | scaled(b, visual->blue_mask);
+  };
+  const unsigned red = static_cast<unsigned>(std::floor(fake.values[0].load() * 255.0f + 0.5f));
+  GC gc = XCreateGC(fake.display, fake.window, 0, nullptr);
+  XSetForeground(fake.display, gc, pixel(red, 0x40, fake.frames.load() > 0 ? 0xFF : 0x00));
+  XFillRectangle(fake.display, fake.window, gc, 0, 0, 120, 80);
+  XSetForeground(fake.display, gc, pixel(0xFF, 0xFF, 0xFF));
+  XFillRectangle(fake.display, fake.window, gc, 5, 5, 10, 10);
+  XFreeGC(fake.display, gc);
+  XFlush(fake.display);
+}
+
+intptr_t editor_open(FakeGain& fake, void* parent) {
+  if (fake.window != 0 || parent == nullptr) return 0;
+  // A busy virtual server may refuse a connection opened right after another one.
+  for (int attempt = 0; attempt < 8 && fake.display == nullptr; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
+    fake.display = XOpenDisplay(nullptr);
+  }
+  if (fake.display == nullptr) return 0;
+  fake.window = XCreateSimpleWindow(fake.display, static_cast<Window>(reinterpret_cast<uintptr_t>(parent)), 0, 0, 120,
+                                    80, 0, 0, 0);
+  XSelectInput(fake.display, fake.window, ExposureMask);
+  XMapWindow(fake.display, fake.window);
+  XSync(fake.display, False);
+  return 1;
+}
+
+void editor_close(FakeGain& fake) {
+  if (fake.window == 0) return;
+#if !defined(FAKE_EDITOR_LEAK)  // the fault forgets the window and its connection, so both stay
+  XDestroyWindow(fake.display, fake.window);
+  XCloseDisplay(fake.display);
+#endif
+  fake.window = 0;
+  fake.display = nullptr;
+}
+#else
+void editor_close(FakeGain&) {}
+#endif
+
 intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   FakeGain& fake = self(effect);
   const bool param = index >= 0 && index < kNumParams;
@@ -137,7 +208,9 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
       fake.note("open");
       return 0;
     case effClose:
-      fake.note("close replacing=%ld adding=%ld frames=%ld", fake.replacing_calls, fake.adding_calls, fake.frames);
+      fake.note("close replacing=%ld adding=%ld frames=%ld", fake.replacing_calls.load(), fake.adding_calls.load(),
+                fake.frames.load());
+      editor_close(fake);
       if (fake.log != nullptr) std::fclose(fake.log);
       delete &fake;
       return 0;
@@ -200,6 +273,19 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
     }
     case effGetVstVersion:
       return 2400;
+#if defined(FAKE_GAIN_EDITOR)
+    case effEditGetRect:
+      *static_cast<ERect**>(ptr) = &fake.rect;
+      return 1;
+    case effEditOpen:
+      return editor_open(fake, ptr);
+    case effEditIdle:
+      editor_paint(fake);
+      return 0;
+    case effEditClose:
+      editor_close(fake);
+      return 0;
+#endif
     default:
       return 0;
   }
@@ -244,7 +330,7 @@ void VST2_CALL set_parameter(AEffect* effect, int32_t index, float value) {
 }
 
 float VST2_CALL get_parameter(AEffect* effect, int32_t index) {
-  return index >= 0 && index < kNumParams ? self(effect).values[index] : 0.0f;
+  return index >= 0 && index < kNumParams ? self(effect).values[index].load() : 0.0f;
 }
 
 AEffect* create(Vst2HostCallback host) {
@@ -272,6 +358,9 @@ AEffect* create(Vst2HostCallback host) {
   effect.numInputs = 2;
   effect.numOutputs = 2;
   effect.flags = effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks;
+#if defined(FAKE_GAIN_EDITOR)
+  effect.flags |= effFlagsHasEditor;
+#endif
   effect.ioRatio = 1.0f;
   effect.object = fake;
   effect.uniqueID = ('F' << 24) | ('k' << 16) | ('G' << 8) | 'n';
