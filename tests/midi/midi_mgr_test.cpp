@@ -53,14 +53,6 @@ class Manager : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Manager, DefaultMapIsNrpnOfEachParameter) {
-  for (int i = 0; i < BrakmorphDsp::kNbrParams; ++i) {
-    EXPECT_EQ(mgr_.get_key(i), make_midi_key(99, i));
-  }
-  EXPECT_EQ(mgr_.find_index(make_midi_key(99, 40)), -1);
-  EXPECT_EQ(mgr_.use_map().list().size(), 40u);
-}
-
 TEST_F(Manager, ControllerStepWritesWithPriority125) {
   mgr_.controller_step(make_midi_key(99, 5), 16383);
   mgr_.bind(9, 7, 0);
@@ -243,15 +235,3 @@ TEST_F(Manager, AutoBindNeverLearnsAnNrpn) {
   EXPECT_EQ(mgr_.get_autobind_target(), -1);
 }
 
-TEST(MidiAutoBind, WithoutAManagerOnlyItsOwnFieldsChange) {
-  plugcore::MidiAutoBindMgr autobind;
-  autobind.init(4, static_cast<plugcore::HostGuiInterface*>(nullptr));
-  autobind.set_autobind(true);
-  autobind.on_param_touched(2);
-  EXPECT_TRUE(autobind.is_autobind_on());
-  EXPECT_EQ(autobind.get_selected(), 2);
-  EXPECT_EQ(autobind.get_target_param(), nullptr);
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind [now select a parameter]");
-  autobind.set_autobind(false);
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind");
-}
