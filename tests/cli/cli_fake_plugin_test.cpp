@@ -81,14 +81,14 @@ TEST_F(FakePluginCli, LoadingFindsEitherEntryAndReportsEachFailure) {
 TEST_F(FakePluginCli, HostCallsArriveInHostOrderWithHostAnswers) {
   const std::string log = dir.file("calls.log");
   const RunResult result =
-      render({"--in", in_path(), "--out", out_path(), "--block", "256", "--tail", "0.1"}, {{"FAKE_GAIN_LOG", log}});
+      render({"--in", in_path(), "--out", out_path(), "--block", "100", "--tail", "0.1"}, {{"FAKE_GAIN_LOG", log}});
   ASSERT_EQ(result.status, 0) << result.err;
   const size_t frames = kFrames + static_cast<size_t>(0.1 * kRate + 0.5);
   const std::vector<std::string> expected = {
-      "entry version=2400", "open", "sample_rate 44100", "block_size 256", "mains 1",
-      "resume rate=44100 block=256 automatable=0 pins_in=0,0 pins_out=0,0 cando_time=1 cando_unknown=0 other_opcode=0",
+      "entry version=2400", "open", "sample_rate 44100", "block_size 100", "mains 1",
+      "resume rate=44100 block=100 automatable=0 pins_in=0,0 pins_out=0,0 cando_time=1 cando_unknown=0 other_opcode=0",
       "time tempo=120.000 tempo_valid=1 ppq_valid=1 rate=44100", "mains 0",
-      "close replacing=" + std::to_string((frames + 255) / 256) + " adding=0 frames=" + std::to_string(frames)};
+      "close replacing=" + std::to_string((frames + 99) / 100) + " adding=0 frames=" + std::to_string(frames)};
   EXPECT_EQ(lines_of(read_whole_file(log)), expected);
   EXPECT_EQ(read_wav(out_path()).frames(), frames);
 }
