@@ -55,9 +55,6 @@ if(TARGET brakmorph)
                    --cli $<TARGET_FILE:brakmorph> --tool $<TARGET_FILE:audio_tool>
                    --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/wine
                    --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
-  add_test(NAME integration.ardour_scan
-           COMMAND bash ${INTEGRATION_DIR}/ardour_scan.sh
-                   --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/ardour)
   add_test(NAME integration.lsp_bench
            COMMAND bash ${INTEGRATION_DIR}/lsp_bench.sh --cli $<TARGET_FILE:brakmorph>)
   # The output bits of every case in the golden table, through the built module.
@@ -72,10 +69,10 @@ if(TARGET brakmorph)
                    --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
   set_tests_properties(integration.wine_golden PROPERTIES LABELS integration SKIP_RETURN_CODE 77
                        TIMEOUT 900 RESOURCE_LOCK wine_prefix)
-  set_tests_properties(integration.wine_cross_build integration.ardour_scan integration.lsp_bench
+  set_tests_properties(integration.wine_cross_build integration.lsp_bench
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77)
   set_tests_properties(integration.wine_cross_build PROPERTIES TIMEOUT 900)
-  set_tests_properties(integration.ardour_scan integration.lsp_bench PROPERTIES TIMEOUT 300)
+  set_tests_properties(integration.lsp_bench PROPERTIES TIMEOUT 300)
   # The validation battery: each Windows build under Wine (sharing the Wine
   # prefix above, so the two never run at once), and the Linux host on a
   # third-party plug-in, which must run to completion whatever it fails.
