@@ -89,7 +89,8 @@ TEST_F(Manager, BindingMovesKeysBetweenParameters) {
 }
 
 TEST_F(Manager, FeedbackSendsTheBoundController) {
-  // NRPN, standard order; value round(u × 16383).
+  // NRPN, standard order; value round(u × 16383). Both selector orders of
+  // NRPN and RPN packets are the packet test's.
   EXPECT_EQ(mgr_.send_feedback(0, 5, 0.5f), 0);
   const int v = static_cast<int>(std::floor(0.5 * 16383 + 0.5));
   ASSERT_EQ(out_.packets.size(), 4u);
@@ -107,14 +108,11 @@ TEST_F(Manager, FeedbackSendsTheBoundController) {
   EXPECT_EQ(out_.packets[0], cc(0, 1, 127));
   EXPECT_EQ(out_.packets[1], cc(0, 33, 127));
   EXPECT_EQ(out_.packets[2], cc(0, 40, 127));
-  // RPN through the old order: CC 100 carries the high bits.
+  // An RPN key sends RPN selectors.
   out_.packets.clear();
-  mgr_.use_settings().set_values(0, 1);
   mgr_.bind(6, 101, 300);
   EXPECT_EQ(mgr_.send_feedback(0, 6, 0.0f), 0);
-  ASSERT_EQ(out_.packets.size(), 4u);
-  EXPECT_EQ(out_.packets[0], cc(0, 100, 300 >> 7));
-  EXPECT_EQ(out_.packets[1], cc(0, 101, 300 & 127));
+  EXPECT_EQ(out_.packets.at(0), cc(0, 101, 300 >> 7));
   // No key, a refusing output, no output at all.
   mgr_.unbind(7);
   EXPECT_EQ(mgr_.send_feedback(0, 7, 0.5f), -2);
