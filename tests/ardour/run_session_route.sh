@@ -95,7 +95,8 @@ LD_LIBRARY_PATH="$(dirname "$scanner")" timeout 120 "$scanner" -f "$work/vst/Bra
 # with processReplacing, under 'Vbmx' read as a big-endian number.
 cache=$(find "$work/cache" -name '*.v2i' | head -1)
 [ -n "$cache" ] && [ "$(grep -c '<VST2Info ' "$cache")" -eq 1 ] || fail "the scanner indexed no plug-in, or several"
-for attribute in "binary=\"$work/vst/Brakmorph.so\"" 'name="Brakmorph"' 'n_inputs="2"' 'n_outputs="2"' \
+grep -q "binary=\"$work/vst/Brakmorph.so\"" "$cache" || fail "the scanner's cache names another binary"
+for attribute in 'name="Brakmorph"' 'n_inputs="2"' 'n_outputs="2"' \
                  'can_process_replace="1"' 'is_instrument="0"' "id=\"$(( (0x56 << 24) | (0x62 << 16) | (0x6D << 8) | 0x78 ))\""; do
   grep -q "<VST2Info [^>]*\b$attribute" "$cache" || { cat "$cache"; fail "the scanner's entry lacks $attribute"; }
 done
