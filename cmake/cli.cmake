@@ -42,10 +42,8 @@ endif()
 
 # (The ThreadSanitizer tree, built without the tests, runs validate on the faulty one.)
 if(BUILD_TESTING OR BRAKMORPH_SANITIZE STREQUAL "thread")
-  # The fake plug-in the host's tests run on.
+  # The fake plug-ins the host's tests run on, with and without an X11 editor.
   include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_plugin/CMakeLists.txt)
-  # The plug-in with a plain X11 editor the editor commands' tests run on.
-  include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_editor_plugin/CMakeLists.txt)
   # The faulty plug-in the validation battery's tests run on.
   include(${BRAKMORPH_CLI_ROOT}/tests/validate/fake_plugin/CMakeLists.txt)
 endif()

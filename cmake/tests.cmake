@@ -45,19 +45,18 @@ endif()
 # third-party plug-in. Each script exits 77 (skipped) when what it needs is
 # not installed.
 set(BRAKMORPH_WINDOWS_BUILDS "" CACHE STRING "Build folders of the Windows plug-ins, a ;-list")
-add_executable(raw_signal_tool ${CMAKE_SOURCE_DIR}/tests/integration/raw_signal_tool.cpp)
+# The sound files of the tests against other hosts: generate, compare, join, trim.
+add_executable(audio_tool ${CMAKE_SOURCE_DIR}/tests/integration/audio_tool.cpp)
+target_link_libraries(audio_tool PRIVATE ${BRAKMORPH_SNDFILE_LIB})
 if(TARGET brakmorph)
   string(REPLACE ";" ":" BRAKMORPH_WINDOWS_BUILD_PATH "${BRAKMORPH_WINDOWS_BUILDS}")
   set(INTEGRATION_DIR ${CMAKE_SOURCE_DIR}/tests/integration)
   set(INTEGRATION_WORK ${CMAKE_BINARY_DIR}/integration)
   add_test(NAME integration.wine_cross_build
            COMMAND bash ${INTEGRATION_DIR}/wine_cross_build.sh
-                   --cli $<TARGET_FILE:brakmorph> --tool $<TARGET_FILE:raw_signal_tool>
+                   --cli $<TARGET_FILE:brakmorph> --tool $<TARGET_FILE:audio_tool>
                    --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/wine
                    --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
-  add_test(NAME integration.ardour_scan
-           COMMAND bash ${INTEGRATION_DIR}/ardour_scan.sh
-                   --plugin $<TARGET_FILE:Brakmorph> --work ${INTEGRATION_WORK}/ardour)
   add_test(NAME integration.lsp_bench
            COMMAND bash ${INTEGRATION_DIR}/lsp_bench.sh --cli $<TARGET_FILE:brakmorph>)
   # The output bits of every case in the golden table, through the built module.
@@ -72,10 +71,10 @@ if(TARGET brakmorph)
                    --windows-builds "${BRAKMORPH_WINDOWS_BUILD_PATH}")
   set_tests_properties(integration.wine_golden PROPERTIES LABELS integration SKIP_RETURN_CODE 77
                        TIMEOUT 900 RESOURCE_LOCK wine_prefix)
-  set_tests_properties(integration.wine_cross_build integration.ardour_scan integration.lsp_bench
+  set_tests_properties(integration.wine_cross_build integration.lsp_bench
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77)
   set_tests_properties(integration.wine_cross_build PROPERTIES TIMEOUT 900)
-  set_tests_properties(integration.ardour_scan integration.lsp_bench PROPERTIES TIMEOUT 300)
+  set_tests_properties(integration.lsp_bench PROPERTIES TIMEOUT 300)
   # The validation battery: each Windows build under Wine (sharing the Wine
   # prefix above, so the two never run at once), and the Linux host on a
   # third-party plug-in, which must run to completion whatever it fails.
@@ -95,12 +94,10 @@ if(TARGET brakmorph)
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 600)
   # A real host end to end: record, export, save, reload and export again in
   # the host's headless session runner, compared with the command-line render.
-  add_executable(ardour_wav_tool ${CMAKE_SOURCE_DIR}/tests/ardour/wav_tool.cpp)
-  target_link_libraries(ardour_wav_tool PRIVATE ${BRAKMORPH_SNDFILE_LIB})
   add_test(NAME integration.ardour_session
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ardour/run_session_route.sh
                    --cli $<TARGET_FILE:brakmorph> --plugin $<TARGET_FILE:Brakmorph>
-                   --tool $<TARGET_FILE:ardour_wav_tool> --work ${INTEGRATION_WORK}/ardour_session)
+                   --tool $<TARGET_FILE:audio_tool> --work ${INTEGRATION_WORK}/ardour_session)
   set_tests_properties(integration.ardour_session
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 240)
   # Editors in real X windows on a virtual server: the editor commands' tests

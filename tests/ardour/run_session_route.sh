@@ -3,42 +3,21 @@
 # signal onto a stereo track through the plug-in (factory program and one
 # parameter set), exports the master bus, saves the session, reloads it and
 # exports again (session_route.lua). The two exports must be identical and
-# must match the command-line host's render of the recorded take with the same
-# settings within 1e-4, after the best constant shift of at most 64 frames
-# (the host compensates latency, the plug-in reports none, so 0 is expected;
-# the shift found is printed). The take is the input because the runner's Lua
-# bindings offer no file import (only the GUI editor has one); recording the
-# dummy backend's generator is the way a signal gets onto a track here.
-# With --lv2 the host runs the LV2 bundle instead, with the program as the
-# bundle's preset and the parameter set through its control port in natural
-# units; the reference is still the VST 2 plug-in's render.
-# On a processor with AVX-512 the runner is kept to its AVX, FMA and SSE
-# buffer routines (see host_fpu_flags below).
+# match the command-line host's render of the recorded take with the same
+# settings within 1e-4, after the best constant shift of at most 64 frames (0
+# expected: the plug-in reports no latency). The take is the input because the
+# runner's Lua bindings offer no file import. With --lv2 the host runs the LV2
+# bundle, the program as its preset and the parameter through its control port
+# in natural units; the reference is still the VST 2 plug-in's render.
 #
-#   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool wav_tool --work DIR [--lv2 Brakmorph.lv2]
+#   run_session_route.sh --cli brakmorph --plugin Brakmorph.so --tool audio_tool --work DIR [--lv2 Brakmorph.lv2]
 #
 # Exit 77 (skipped) when the host is not installed.
 set -euo pipefail
-
-cli="" plugin="" tool="" work="" lv2=""
-runner=/usr/lib/ardour7/luasession
-scanner=/usr/lib/ardour7/ardour-vst-scanner
-host_data=/usr/share/ardour7
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --plugin) plugin=$2; shift 2 ;;
-    --tool) tool=$2; shift 2 ;;
-    --work) work=$2; shift 2 ;;
-    --lv2) lv2=$2; shift 2 ;;
-    --runner) runner=$2; shift 2 ;;
-    --host-data) host_data=$2; shift 2 ;;
-    --scanner) scanner=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$cli" ] && [ -n "$plugin" ] && [ -n "$tool" ] && [ -n "$work" ] || {
-  echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/../integration/script_args.sh"
+lv2="" runner=/usr/lib/ardour7/luasession scanner=/usr/lib/ardour7/ardour-vst-scanner host_data=/usr/share/ardour7
+parse_args "$@"
+require cli plugin tool work
 if [ ! -x "$runner" ] || [ ! -x "$scanner" ] || [ ! -d "$host_data" ]; then
   echo "SKIP: the host's Lua session runner or VST scanner is not installed"
   exit 77
@@ -91,19 +70,12 @@ cat > "$work/config/ardour7/config" <<EOF
 EOF
 cp "$here/float_wav.format" "$here/float_wav.preset" "$work/config/ardour7/export/"
 host_libs=$(dirname "$runner")
-# The host (7.3) mixes, copies and scales buffers with AVX-512 routines where
-# the processor has them, and those write up to 28 bytes past the end of the
-# destination when it and the source differ in alignment: a probe of the
-# host's library over every 4-byte alignment finds 318 of 2048 cases for each
-# of its AVX-512 mix and copy routines, none for its AVX, FMA, SSE or plain
-# ones. The export mixes a port into a 1024-sample array of its own, so heap
-# blocks next to it (its channels, its format list) are overwritten with
-# samples, and a run dies at random in free() ("free(): invalid size",
-# "double free or corruption") when the export is torn down. That happens
-# with the host's own LV2 compressor on the track in place of this plug-in
-# (and with the VST 2 plug-in once the host's export formats are loaded),
-# and in no run with AVX-512 left out. The host's override of the processor
-# features it detects (ARDOUR_FPU_FLAGS) leaves out that one set.
+# The host (7.3) mixes, copies and scales buffers with AVX-512 routines that
+# write up to 28 bytes past the destination when it and the source differ in
+# alignment (318 of 2048 alignments in a probe of its library; none for its
+# AVX, FMA or SSE routines). The export's heap blocks are overwritten and a run
+# dies at random in free(), with the host's own plug-ins as with ours. Its
+# override of the processor features (ARDOUR_FPU_FLAGS) leaves that set out.
 host_fpu_flags() {
   [ "$(uname -m)" = x86_64 ] && grep -qw avx512f /proc/cpuinfo || return 0
   local flags=$(( 0x1 | 0x2 | 0x4 | 0x8 ))  # flush-to-zero, denormals-are-zero, SSE, SSE2
@@ -119,6 +91,15 @@ fi
 echo "\$ ardour-vst-scanner -f $work/vst/Brakmorph.so"
 LD_LIBRARY_PATH="$(dirname "$scanner")" timeout 120 "$scanner" -f "$work/vst/Brakmorph.so" \
   > "$work/scanner.log" 2>&1 || { cat "$work/scanner.log"; echo "FAIL: the scanner failed" >&2; exit 1; }
+# What the scanner indexed: one plug-in, this binary, named, stereo, an effect
+# with processReplacing, under 'Vbmx' read as a big-endian number.
+cache=$(find "$work/cache" -name '*.v2i' | head -1)
+[ -n "$cache" ] && [ "$(grep -c '<VST2Info ' "$cache")" -eq 1 ] || fail "the scanner indexed no plug-in, or several"
+grep -q "binary=\"$work/vst/Brakmorph.so\"" "$cache" || fail "the scanner's cache names another binary"
+for attribute in 'name="Brakmorph"' 'n_inputs="2"' 'n_outputs="2"' \
+                 'can_process_replace="1"' 'is_instrument="0"' "id=\"$(( (0x56 << 24) | (0x62 << 16) | (0x6D << 8) | 0x78 ))\""; do
+  grep -q "<VST2Info [^>]*\b$attribute" "$cache" || { cat "$cache"; fail "the scanner's entry lacks $attribute"; }
+done
 
 run_route() {
   local mode=$1 export_dir=$2

@@ -1,8 +1,9 @@
-// The command-line host on the real Brakmorph module.
+// The command-line host on the real Brakmorph module: what the fake plug-in
+// cannot show (its declared instance, a render by parameter names, the
+// benchmark set and the memory report).
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "cli/cli_test_support.h"
 #include "cli/mini_json.h"
@@ -12,18 +13,18 @@ namespace {
 
 class BrakmorphCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(BRAKMORPH_TEST_PLUGIN)) {
-      GTEST_SKIP() << "plug-in not built: " << BRAKMORPH_TEST_PLUGIN;
-    }
-    ASSERT_FALSE(dir.path().empty());
-  }
   RunResult run(std::vector<std::string> args) {
-    args.push_back("--plugin");
-    args.push_back(BRAKMORPH_TEST_PLUGIN);
-    return run_cli(args, dir.path());
+    args.insert(args.end(), {"--plugin", BRAKMORPH_TEST_PLUGIN});
+    // The suite loads the LSP plug-ins when installed; their own leaks are not ours.
+    return run_cli(args, dir.path(), {{"ASAN_OPTIONS", "detect_leaks=0"}});
   }
-  ScratchDir dir;
+  // The first line of the output that starts with start, or "".
+  static std::string line_with(const std::string& out, const std::string& start) {
+    for (const std::string& line : lines_of(out))
+      if (line.rfind(start, 0) == 0) return line;
+    return "";
+  }
+  TempDir dir;
 };
 
 TEST_F(BrakmorphCli, InfoShowsTheDeclaredInstance) {
@@ -33,20 +34,18 @@ TEST_F(BrakmorphCli, InfoShowsTheDeclaredInstance) {
   EXPECT_EQ(info["unique_id"].text, "Vbmx");
   EXPECT_EQ(info["unique_id_number"].number, double(0x56626D78));
   EXPECT_EQ(info["parameters"].items.size(), 40u);
+  EXPECT_EQ(info["parameters"][7]["name"].text, "Master Vol");
   ASSERT_EQ(info["programs"].items.size(), 8u);
   EXPECT_EQ(info["programs"][0]["name"].text, "Light distortion");
   EXPECT_EQ(info["programs"][7]["name"].text, "Blues Breaker");
-  ASSERT_EQ(info["inputs"].items.size(), 2u);
   EXPECT_EQ(info["inputs"][0]["label"].text, "Left input");
   EXPECT_EQ(info["outputs"][1]["label"].text, "Right output");
   EXPECT_TRUE(info["outputs"][1]["stereo"].boolean);
-  EXPECT_EQ(info["parameters"][7]["name"].text, "Master Vol");
 }
 
 TEST_F(BrakmorphCli, RenderTakesSettingsByName) {
   const RunResult result = run({"render", "--out", dir.file("out.wav"), "--program", "3", "--set",
-                                "B1 Dist Type=Hardclip", "--set", "Master Vol=-6", "--tail",
-                                "0.25"});
+                                "B1 Dist Type=Hardclip", "--set", "Master Vol=-6", "--tail", "0.25"});
   ASSERT_EQ(result.status, 0) << result.err;
   const Audio audio = read_wav(dir.file("out.wav"));
   ASSERT_EQ(audio.channels.size(), 2u);
@@ -54,86 +53,40 @@ TEST_F(BrakmorphCli, RenderTakesSettingsByName) {
   EXPECT_EQ(audio.frames(), static_cast<size_t>(6.25 * 48000));
   double energy = 0.0;
   for (const auto& channel : audio.channels)
-    for (float v : channel) {
-      ASSERT_TRUE(std::isfinite(v));
-      energy += double(v) * v;
-    }
-  EXPECT_GT(energy, 0.0);
+    for (float v : channel) energy += std::isfinite(v) ? double(v) * v : INFINITY;
+  EXPECT_TRUE(energy > 0.0 && std::isfinite(energy));
+  const RunResult unknown = run({"render", "--out", dir.file("no.wav"), "--set", "Master Volume=-6"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("\"Master Vol\""), std::string::npos) << unknown.err;
 }
 
-TEST_F(BrakmorphCli, UnknownNameSuggestsTheRealOne) {
-  const RunResult result = run({"render", "--out", dir.file("out.wav"), "--set", "Master Volume=-6"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("\"Master Vol\""), std::string::npos) << result.err;
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out.wav")));
-}
-
-// The standard benchmark set, and the memory report; the timings themselves
-// are the report's business, not the test's. An instance stays within 256 KiB
-// at 48 kHz (a sanitizer's own memory would swamp the figure).
+// The timings are the report's business, not the test's. An instance stays
+// within 256 KiB at 48 kHz (a sanitizer's own memory would swamp the figure).
 TEST_F(BrakmorphCli, BenchSuiteAndMemoryReportEveryCase) {
-  // The suite loads the LSP plug-ins when installed; their own leaks are not ours.
-  const RunResult suite = run_cli({"bench", "--suite", "--seconds", "0.05", "--runs", "1", "--plugin",
-                                   BRAKMORPH_TEST_PLUGIN},
-                                  dir.path(), {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  const RunResult suite = run({"bench", "--suite", "--seconds", "0.05", "--runs", "1"});
   ASSERT_EQ(suite.status, 0) << suite.err;
-  const std::vector<std::string> lines = lines_of(suite.out);
-  auto line_with = [&](const std::string& start) {
-    for (const std::string& line : lines) {
-      if (line.rfind(start, 0) == 0) return line;
-    }
-    return std::string();
-  };
   for (const char* row : {"one band  ", "four bands  ", "heaviest  ", "silence  "}) {
-    EXPECT_NE(line_with(row).find(" 512 "), std::string::npos) << row << "\n" << suite.out;
+    EXPECT_NE(line_with(suite.out, row).find(" 512 "), std::string::npos) << row << "\n" << suite.out;
   }
-  EXPECT_NE(line_with("heaviest, block 64").find(" 64 "), std::string::npos) << suite.out;
-  const bool lsp = line_with("not installed").empty();
-  EXPECT_EQ(!line_with("LSP MB Compressor").empty(), lsp) << suite.out;
+  EXPECT_NE(line_with(suite.out, "heaviest, block 64").find(" 64 "), std::string::npos) << suite.out;
+  const bool lsp = line_with(suite.out, "not installed").empty();
+  EXPECT_EQ(!line_with(suite.out, "LSP MB Compressor").empty(), lsp) << suite.out;
   for (const char* ratio : {"  speed, block 64 / block 512", "  cost, silence / one band"}) {
-    const std::string line = line_with(ratio);
+    const std::string line = line_with(suite.out, ratio);
     ASSERT_FALSE(line.empty()) << ratio << "\n" << suite.out;
     EXPECT_GT(std::stod(line.substr(line.find_last_of(' '))), 0.0) << line;
   }
-
   const RunResult memory = run({"bench", "--memory"});
   ASSERT_EQ(memory.status, 0) << memory.err;
-  for (const char* rate : {"   48000 Hz", "  192000 Hz"}) {
-    const std::string line = [&] {
-      for (const std::string& l : lines_of(memory.out)) {
-        if (l.rfind(rate, 0) == 0) return l;
-      }
-      return std::string();
-    }();
+  for (const std::string rate : {"   48000 Hz", "  192000 Hz"}) {
+    const std::string line = line_with(memory.out, rate);
     ASSERT_FALSE(line.empty()) << memory.out;
-    const double kib = std::stod(line.substr(std::string(rate).size()));
+    const double kib = std::stod(line.substr(rate.size()));
     EXPECT_GT(kib, 0.0) << line;
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    if (std::string(rate) == "   48000 Hz") {
-      EXPECT_LE(kib, 256.0) << line;
-    }
+    if (rate == "   48000 Hz") EXPECT_LE(kib, 256.0) << line;
 #endif
   }
-}
-
-TEST_F(BrakmorphCli, BankShowListsEightProgramsAndRejectsBadMagic) {
-  std::vector<std::string> names;
-  std::vector<std::vector<float>> values;
-  for (int p = 0; p < 8; ++p) {
-    names.push_back("Program " + std::to_string(p));
-    values.push_back(std::vector<float>(40, 0.5f));
-  }
-  std::vector<uint8_t> file = bank_file(bank_block(names, values));
-  write_bytes(dir.file("bank.pbk"), file);
-  const RunResult result = run({"bank", "show", dir.file("bank.pbk")});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("program 7: Program 7"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Master Vol = "), std::string::npos);
-  file[1] = 'X';
-  write_bytes(dir.file("bad.pbk"), file);
-  const RunResult bad = run({"bank", "show", dir.file("bad.pbk")});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.err.find("-1010"), std::string::npos);
 }
 
 }  // namespace

@@ -12,37 +12,16 @@
 # (a failure under BRAKMORPH_REQUIRE_WINDOWS=1), or when the builds declare
 # no editor.
 set -uo pipefail
-
-prefix="" windows_builds="" out="" tests=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --prefix) prefix=$2; shift 2 ;;
-    --windows-builds) windows_builds=$2; shift 2 ;;
-    --out) out=$2; shift 2 ;;
-    --tests) tests=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$prefix" ] && [ -n "$out" ] && [ -n "$tests" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/../integration/script_args.sh"
 . "$(dirname "$0")/../integration/wine_prefix.sh"
-
-IFS=':' read -r -a build_dirs <<< "$windows_builds"
-[ ${#build_dirs[@]} -gt 0 ] || windows_unavailable "no Windows build folders configured"
-for dir in "${build_dirs[@]}"; do
-  [ -f "$dir/vst/Brakmorph.dll" ] || windows_unavailable "$dir/vst/Brakmorph.dll missing (make win32 win64)"
-  [ -f "$dir/bin/win_render_host.exe" ] || windows_unavailable "$dir/bin/win_render_host.exe missing"
-  [ -f "$dir/bin/brakmorph_validate.exe" ] || windows_unavailable "$dir/bin/brakmorph_validate.exe missing"
-done
-command -v wine > /dev/null || windows_unavailable "wine not installed"
+parse_args "$@"
+require prefix out tests
+windows_builds "${windows_builds:-}" vst/Brakmorph.dll bin/win_render_host.exe bin/brakmorph_validate.exe
 command -v xvfb-run > /dev/null || windows_unavailable "xvfb-run not installed"
-
 wine_prefix_ready "$prefix"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-windows_path() {
-  printf 'Z:%s' "${1//\//\\}"
-}
 # One X server for every Wine call of a step; the prefix's wineserver goes
 # with it, so no Wine process outlives its display.
 on_display() {

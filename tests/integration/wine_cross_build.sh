@@ -5,53 +5,30 @@
 # requires every sample to agree within 1e-5. Also checks each DLL's imports
 # (system DLLs only), exports (main and VSTPluginMain) and embedded preset banks.
 #
-#   wine_cross_build.sh --cli BRAKMORPH --tool RAW_SIGNAL_TOOL --plugin Brakmorph.so
+#   wine_cross_build.sh --cli BRAKMORPH --tool AUDIO_TOOL --plugin Brakmorph.so
 #                       --work DIR --windows-builds DIR1:DIR2
 #
 # Exit 77 (skipped) when the Windows builds or Wine are missing, unless
 # BRAKMORPH_REQUIRE_WINDOWS=1, which turns that into a failure.
 set -euo pipefail
-
+. "$(dirname "$0")/script_args.sh"
+. "$(dirname "$0")/wine_prefix.sh"
 TOLERANCE=1e-5
 RATE=48000
 BLOCK=500  # not a multiple of the engine's internal chunk of 256
-
-cli="" tool="" plugin="" work="" windows_builds=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --tool) tool=$2; shift 2 ;;
-    --plugin) plugin=$2; shift 2 ;;
-    --work) work=$2; shift 2 ;;
-    --windows-builds) windows_builds=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-for required in "$cli" "$tool" "$plugin" "$work"; do
-  [ -n "$required" ] || { echo "usage: see the head of $0" >&2; exit 2; }
-done
-
-. "$(dirname "$0")/wine_prefix.sh"
-
+parse_args "$@"
+require cli tool plugin work
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-
-# The Windows builds named by the Linux configuration.
+windows_builds "${windows_builds:-}" vst/Brakmorph.dll bin/win_render_host.exe
 dlls=() hosts=() arches=()
-IFS=':' read -r -a build_dirs <<< "$windows_builds"
-[ ${#build_dirs[@]} -gt 0 ] || windows_unavailable "no Windows build folders configured (BRAKMORPH_WINDOWS_BUILDS)"
 for dir in "${build_dirs[@]}"; do
-  dll="$dir/vst/Brakmorph.dll"
-  host="$dir/bin/win_render_host.exe"
-  [ -f "$dll" ] || windows_unavailable "$dll missing (make win32 win64)"
-  [ -f "$host" ] || windows_unavailable "$host missing (make win32 win64)"
-  dlls+=("$dll")
-  hosts+=("$host")
+  dlls+=("$dir/vst/Brakmorph.dll")
+  hosts+=("$dir/bin/win_render_host.exe")
 done
-command -v wine > /dev/null || windows_unavailable "wine not installed"
 command -v x86_64-w64-mingw32-objdump > /dev/null || windows_unavailable "mingw-w64 binutils not installed"
 command -v x86_64-w64-mingw32-windres > /dev/null || windows_unavailable "mingw-w64 windres not installed"
 
@@ -136,48 +113,22 @@ fi
 
 wine_prefix_ready "$work/prefix"
 
-# Wine maps the Unix root to drive Z:.
-windows_path() {
-  printf 'Z:%s' "${1//\//\\}"
-}
-
 run_windows() {
   timeout 300 wine "$@"
 }
 
 # ---------------------------------------------------------------------------
 # The same answers to the host on every platform.
-
-info_line() {
-  # "key value" from win_render_host --info
-  awk -v key="$2" '$1 == key {print $2}' <<< "$1"
-}
-
-linux_info=$("$cli" info --plugin "$plugin" --json)
-linux_summary=""
-for key in numParams numPrograms numInputs numOutputs uniqueID; do
-  case $key in
-    numParams) value=$(jq '.parameters | length' <<< "$linux_info") ;;
-    numPrograms) value=$(jq '.programs | length' <<< "$linux_info") ;;
-    numInputs) value=$(jq '.num_inputs' <<< "$linux_info") ;;
-    numOutputs) value=$(jq '.num_outputs' <<< "$linux_info") ;;
-    uniqueID) value=$(jq '.unique_id_number' <<< "$linux_info") ;;
-  esac
-  linux_summary+="$key $value "
-done
+linux_summary=$("$cli" info --plugin "$plugin" --json | jq -r '"numParams \(.parameters | length) numPrograms \(.programs | length) numInputs \(.num_inputs) numOutputs \(.num_outputs) uniqueID \(.unique_id_number) "')
 echo "linux: $linux_summary"
-
 for index in "${!dlls[@]}"; do
   arch=${arches[$index]}
   if ! info=$(run_windows "${hosts[$index]}" "$(windows_path "${dlls[$index]}")" --info 2> "$work/$arch.info.err"); then
     fail "$arch: win_render_host --info failed: $(cat "$work/$arch.info.err")"
     continue
   fi
-  info=$(tr -d '\r' <<< "$info")
-  summary=""
-  for key in numParams numPrograms numInputs numOutputs uniqueID; do
-    summary+="$key $(info_line "$info" $key) "
-  done
+  summary=$(tr -d '\r' <<< "$info" | awk '$1 ~ /^(numParams|numPrograms|numInputs|numOutputs|uniqueID)$/ {v[$1] = $2}
+    END {printf "numParams %s numPrograms %s numInputs %s numOutputs %s uniqueID %s ", v["numParams"], v["numPrograms"], v["numInputs"], v["numOutputs"], v["uniqueID"]}')
   echo "$arch: $summary"
   [ "$summary" = "$linux_summary" ] || fail "$arch answers differently from Linux"
 done

@@ -1,6 +1,8 @@
 # Sourced by the scripts that run the Windows builds under Wine.
-#   windows_unavailable REASON   skip (exit 77), or fail when BRAKMORPH_REQUIRE_WINDOWS=1
-#   wine_prefix_ready DIR        export the shared prefix at DIR, setting it up on first use
+#   windows_unavailable REASON           skip (exit 77), or fail when BRAKMORPH_REQUIRE_WINDOWS=1
+#   windows_builds DIR1:DIR2 FILE...     the build folders into build_dirs, each holding every FILE, or skip
+#   wine_prefix_ready DIR                export the shared prefix at DIR, setting it up on first use
+#   windows_path PATH                    the path as Wine's drive Z: shows it
 # The prefix is shared by every Wine test of a build tree; ctest keeps them apart
 # with a resource lock.
 
@@ -11,6 +13,22 @@ windows_unavailable() {
     exit 1
   fi
   exit 77
+}
+
+windows_builds() {
+  IFS=':' read -r -a build_dirs <<< "$1"
+  shift
+  [ ${#build_dirs[@]} -gt 0 ] || windows_unavailable "no Windows build folders configured (BRAKMORPH_WINDOWS_BUILDS)"
+  for dir in "${build_dirs[@]}"; do
+    for file in "$@"; do
+      [ -f "$dir/$file" ] || windows_unavailable "$dir/$file missing (make win32 win64)"
+    done
+  done
+  command -v wine > /dev/null || windows_unavailable "wine not installed"
+}
+
+windows_path() {
+  printf 'Z:%s' "${1//\//\\}"
 }
 
 wine_prefix_ready() {

@@ -7,28 +7,14 @@
 #
 #   wine_registry.sh --prefix DIR --windows-builds DIR1:DIR2
 #
-# Shares the Wine prefix of the cross-build comparison. Exit 77 (skipped) when
-# the Windows builds or Wine are missing, unless BRAKMORPH_REQUIRE_WINDOWS=1.
+# Exit 77 (skipped) when the Windows builds or Wine are missing, unless
+# BRAKMORPH_REQUIRE_WINDOWS=1.
 set -uo pipefail
-
-prefix="" windows_builds=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --prefix) prefix=$2; shift 2 ;;
-    --windows-builds) windows_builds=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$prefix" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/script_args.sh"
 . "$(dirname "$0")/wine_prefix.sh"
-
-IFS=':' read -r -a build_dirs <<< "$windows_builds"
-[ ${#build_dirs[@]} -gt 0 ] || windows_unavailable "no Windows build folders configured"
-for dir in "${build_dirs[@]}"; do
-  [ -f "$dir/bin/registry_probe.exe" ] || windows_unavailable "$dir/bin/registry_probe.exe missing (make win32 win64)"
-done
-command -v wine > /dev/null || windows_unavailable "wine not installed"
-
+parse_args "$@"
+require prefix
+windows_builds "${windows_builds:-}" bin/registry_probe.exe
 wine_prefix_ready "$prefix"
 
 failures=0

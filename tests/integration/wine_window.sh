@@ -6,30 +6,15 @@
 #
 #   wine_window.sh --prefix DIR --windows-builds DIR1:DIR2
 #
-# Shares the Wine prefix of the other Wine tests. Exit 77 (skipped) when the
-# Windows builds, Wine or Xvfb are missing, or no window can be shown, unless
-# BRAKMORPH_REQUIRE_WINDOWS=1.
+# Exit 77 (skipped) when the Windows builds, Wine or Xvfb are missing, or no
+# window can be shown, unless BRAKMORPH_REQUIRE_WINDOWS=1.
 set -uo pipefail
-
-prefix="" windows_builds=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --prefix) prefix=$2; shift 2 ;;
-    --windows-builds) windows_builds=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$prefix" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/script_args.sh"
 . "$(dirname "$0")/wine_prefix.sh"
-
-IFS=':' read -r -a build_dirs <<< "$windows_builds"
-[ ${#build_dirs[@]} -gt 0 ] || windows_unavailable "no Windows build folders configured"
-for dir in "${build_dirs[@]}"; do
-  [ -f "$dir/bin/win_window_test.exe" ] || windows_unavailable "$dir/bin/win_window_test.exe missing (make win32 win64)"
-done
-command -v wine > /dev/null || windows_unavailable "wine not installed"
+parse_args "$@"
+require prefix
+windows_builds "${windows_builds:-}" bin/win_window_test.exe
 command -v xvfb-run > /dev/null || windows_unavailable "xvfb-run not installed"
-
 wine_prefix_ready "$prefix"
 
 # The private X server has no window manager, and Wine waits up to 2 s for the

@@ -6,22 +6,13 @@
 # default state, factory program 3, and program 3 with oversampling,
 # feedback and tone shape.
 #
-#   bundle_check.sh --cli brakmorph --bundle Brakmorph.lv2 --tool raw_signal_tool --work DIR
+#   bundle_check.sh --cli brakmorph --bundle Brakmorph.lv2 --tool audio_tool --work DIR
 #
 # Exit 77 (skipped) when lilv's tools, sord_validate, lv2file or lv2-dev are missing.
 set -euo pipefail
-
-cli="" bundle="" tool="" work=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --bundle) bundle=$2; shift 2 ;;
-    --tool) tool=$2; shift 2 ;;
-    --work) work=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$cli" ] && [ -n "$bundle" ] && [ -n "$tool" ] && [ -n "$work" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/../integration/script_args.sh"
+parse_args "$@"
+require cli bundle tool work
 for program in lv2ls lv2info sord_validate lv2file dpkg; do
   command -v $program > /dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done
@@ -33,7 +24,6 @@ rm -rf "$work"
 mkdir -p "$work/lv2"
 cp -r "$bundle" "$work/lv2/"
 export LV2_PATH="$work/lv2"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 echo "--- lv2ls"
 lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri"

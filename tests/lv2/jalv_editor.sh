@@ -12,18 +12,9 @@
 #
 # Exit 77 (skipped) when jalv.gtk3, jackd or a display is missing.
 set -euo pipefail
-
-cli="" bundle="" probe="" work=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --bundle) bundle=$2; shift 2 ;;
-    --probe) probe=$2; shift 2 ;;
-    --work) work=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$cli" ] && [ -n "$bundle" ] && [ -n "$probe" ] && [ -n "$work" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/../integration/script_args.sh"
+parse_args "$@"
+require cli bundle probe work
 for tool in jalv.gtk3 jackd base64; do
   command -v $tool > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done

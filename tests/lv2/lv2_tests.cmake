@@ -41,11 +41,11 @@ endif()
 
 # The bundle in hosts nobody here wrote. Each script exits 77 (skipped) when
 # what it needs is not installed.
-if(TARGET brakmorph AND TARGET raw_signal_tool AND TARGET lv2_ui_probe)
+if(TARGET brakmorph AND TARGET audio_tool AND TARGET lv2_ui_probe)
   set(LV2_WORK ${CMAKE_BINARY_DIR}/integration/lv2)
   add_test(NAME integration.lv2_bundle
            COMMAND bash ${LV2_TEST_DIR}/bundle_check.sh --cli $<TARGET_FILE:brakmorph>
-                   --bundle ${BRAKMORPH_LV2_BUNDLE} --tool $<TARGET_FILE:raw_signal_tool> --work ${LV2_WORK}/bundle)
+                   --bundle ${BRAKMORPH_LV2_BUNDLE} --tool $<TARGET_FILE:audio_tool> --work ${LV2_WORK}/bundle)
   add_test(NAME integration.lv2_jalv_editor
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run_under_xvfb.sh bash ${LV2_TEST_DIR}/jalv_editor.sh
                    --cli $<TARGET_FILE:brakmorph> --bundle ${BRAKMORPH_LV2_BUNDLE}
@@ -53,7 +53,7 @@ if(TARGET brakmorph AND TARGET raw_signal_tool AND TARGET lv2_ui_probe)
   add_test(NAME integration.ardour_session_lv2
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ardour/run_session_route.sh
                    --cli $<TARGET_FILE:brakmorph> --plugin $<TARGET_FILE:Brakmorph> --lv2 ${BRAKMORPH_LV2_BUNDLE}
-                   --tool $<TARGET_FILE:ardour_wav_tool> --work ${LV2_WORK}/ardour_session)
+                   --tool $<TARGET_FILE:audio_tool> --work ${LV2_WORK}/ardour_session)
   set_tests_properties(integration.lv2_bundle integration.lv2_jalv_editor integration.ardour_session_lv2
                        PROPERTIES LABELS integration SKIP_RETURN_CODE 77 TIMEOUT 240)
   # One session runner of the host at a time.

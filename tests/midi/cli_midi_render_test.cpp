@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "cli/cli_test_support.h"
 #include "smf_builder.h"
@@ -19,7 +20,7 @@ double energy(const std::vector<float>& x, size_t from, size_t to) {
 }  // namespace
 
 TEST(CliMidiRender, ControllerFromAFileMovesTheBoundParameterOnTime) {
-  cli_test::ScratchDir dir;
+  TempDir dir;
   const std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir.path()}};
   // CC 7 drives Master Vol (index 7) after the setting file is loaded.
   const std::string settings = dir.file("map.cfg.txt");
@@ -56,7 +57,7 @@ TEST(CliMidiRender, ControllerFromAFileMovesTheBoundParameterOnTime) {
 }
 
 TEST(CliMidiRender, BadFilesAreReportedNotRendered) {
-  cli_test::ScratchDir dir;
+  TempDir dir;
   const std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir.path()}};
   cli_test::write_bytes(dir.file("bad.mid"), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 2, 0, 1, 0, 96});
   const auto bad_midi =

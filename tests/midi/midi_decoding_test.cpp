@@ -22,23 +22,45 @@ class Decoding : public ::testing::Test {
 
 }  // namespace
 
+// Every NRPN and RPN number, in both selector byte orders, carries the value
+// its data entry gives; RPN 2 (coarse tuning) takes CC 6 only, and the null
+// RPN (16383) deselects, which the test below covers.
+TEST_F(Decoding, EveryNumberCarriesItsValueInBothByteOrders) {
+  for (int compatibility : {0, 1}) {
+    sink_.compatibility = compatibility;
+    for (int kind : {99, 101}) {
+      const int high_cc = kind - (compatibility ? 0 : 1), low_cc = kind - (compatibility ? 1 : 0);
+      for (int number = 0; number < 16383 + (kind == 99); ++number) {
+        const int coarse = (number * 7 + kind) % 128, fine = (number * 13 + compatibility) % 128;
+        send_cc(5, high_cc, number >> 7);
+        send_cc(5, low_cc, number & 127);
+        send_cc(5, 6, coarse);
+        send_cc(5, 38, fine);
+        const int value = kind == 101 && number == 2 ? coarse : coarse << 7 | fine;
+        ASSERT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(kind, number), value))
+            << kind << " " << number << " compatibility " << compatibility;
+        ASSERT_EQ(receiver_.decoded().back(), (kind == 99 ? "nrpn 5 " : "rpn 5 ") + std::to_string(number) + " " +
+                                                   std::to_string(value));
+        sink_.steps.clear();
+        receiver_.events.clear();
+      }
+    }
+  }
+}
+
 // Data entry keeps each number's value, so a fine (CC 38) or coarse (CC 6)
-// move keeps the other half; both byte orders reach the whole 14-bit range.
+// move keeps the other half, per number and per channel.
 TEST_F(Decoding, DataEntryValuesAreKeptPerNumberAndChannel) {
   struct Case {
     int kind;  // 99 NRPN, 101 RPN
     int number, other;
-    int compatibility;
   };
-  const Case cases[] = {{99, 200, 201, 1}, {99, 300, 16383, 1}, {99, 16383, 256, 0},
-                        {101, 5, 6, 1},    {101, 300, 4000, 0}, {101, 16382, 128, 1}};
+  const Case cases[] = {{99, 200, 201}, {99, 300, 16383}, {99, 16383, 256}, {101, 5, 6}, {101, 300, 4000}};
+  sink_.compatibility = 1;
   for (const Case& c : cases) {
-    sink_.compatibility = c.compatibility;
-    const int high_cc = c.kind == 99 ? (c.compatibility ? 99 : 98) : (c.compatibility ? 101 : 100);
-    const int low_cc = c.kind == 99 ? (c.compatibility ? 98 : 99) : (c.compatibility ? 100 : 101);
     auto select = [&](int channel, int number) {
-      send_cc(channel, high_cc, number >> 7);
-      send_cc(channel, low_cc, number & 127);
+      send_cc(channel, c.kind, number >> 7);
+      send_cc(channel, c.kind - 1, number & 127);
     };
     select(0, c.number);
     send_cc(0, 6, 10);
@@ -46,9 +68,7 @@ TEST_F(Decoding, DataEntryValuesAreKeptPerNumberAndChannel) {
     send_cc(0, 6, 20);
     select(0, c.number);
     send_cc(0, 38, 3);  // only the low bits change: the high bits stay
-    const std::string name = c.kind == 99 ? "nrpn" : "rpn";
     EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(c.kind, c.number), 10 * 128 + 3)) << c.number;
-    EXPECT_EQ(receiver_.decoded().back(), name + " 0 " + std::to_string(c.number) + " 1283");
     select(2, c.number);
     send_cc(2, 38, 1);  // another channel keeps its own values
     EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(c.kind, c.number), 1)) << c.number;

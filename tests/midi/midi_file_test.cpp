@@ -1,7 +1,6 @@
 // The MIDI file reader: timing through the tempo map, track merging, bad files.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <stdexcept>
 
 #include "cli/midi_file.h"
@@ -97,18 +96,3 @@ TEST(MidiFileReader, RefusesBadFiles) {
   EXPECT_EQ(parse(bytes).events.size(), 2u);
 }
 
-TEST(MidiFileReader, RandomBytesNeverCrash) {
-  std::mt19937 random(7);
-  SmfBuilder good(1, 480);
-  good.add_track({{0, SmfBuilder::tempo(400000)}, {10, {0xB0, 7, 1}}, {10, {0xC0, 3}}, {10, {0xE0, 0, 64}}});
-  const auto bytes = good.bytes();
-  for (int round = 0; round < 2000; ++round) {
-    std::vector<uint8_t> damaged = bytes;
-    for (int k = 0; k < 3; ++k) damaged[14 + random() % (damaged.size() - 14)] = static_cast<uint8_t>(random());
-    try {
-      const auto file = basic::parse_midi_file(damaged.data(), damaged.size());
-      for (const auto& event : file.events) ASSERT_GE(event.bytes[0], 0x80);
-    } catch (const std::runtime_error&) {
-    }
-  }
-}

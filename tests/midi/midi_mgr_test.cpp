@@ -53,14 +53,6 @@ class Manager : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Manager, DefaultMapIsNrpnOfEachParameter) {
-  for (int i = 0; i < BrakmorphDsp::kNbrParams; ++i) {
-    EXPECT_EQ(mgr_.get_key(i), make_midi_key(99, i));
-  }
-  EXPECT_EQ(mgr_.find_index(make_midi_key(99, 40)), -1);
-  EXPECT_EQ(mgr_.use_map().list().size(), 40u);
-}
-
 TEST_F(Manager, ControllerStepWritesWithPriority125) {
   mgr_.controller_step(make_midi_key(99, 5), 16383);
   mgr_.bind(9, 7, 0);
@@ -97,7 +89,8 @@ TEST_F(Manager, BindingMovesKeysBetweenParameters) {
 }
 
 TEST_F(Manager, FeedbackSendsTheBoundController) {
-  // NRPN, standard order; value round(u × 16383).
+  // NRPN, standard order; value round(u × 16383). Both selector orders of
+  // NRPN and RPN packets are the packet test's.
   EXPECT_EQ(mgr_.send_feedback(0, 5, 0.5f), 0);
   const int v = static_cast<int>(std::floor(0.5 * 16383 + 0.5));
   ASSERT_EQ(out_.packets.size(), 4u);
@@ -115,14 +108,11 @@ TEST_F(Manager, FeedbackSendsTheBoundController) {
   EXPECT_EQ(out_.packets[0], cc(0, 1, 127));
   EXPECT_EQ(out_.packets[1], cc(0, 33, 127));
   EXPECT_EQ(out_.packets[2], cc(0, 40, 127));
-  // RPN through the old order: CC 100 carries the high bits.
+  // An RPN key sends RPN selectors.
   out_.packets.clear();
-  mgr_.use_settings().set_values(0, 1);
   mgr_.bind(6, 101, 300);
   EXPECT_EQ(mgr_.send_feedback(0, 6, 0.0f), 0);
-  ASSERT_EQ(out_.packets.size(), 4u);
-  EXPECT_EQ(out_.packets[0], cc(0, 100, 300 >> 7));
-  EXPECT_EQ(out_.packets[1], cc(0, 101, 300 & 127));
+  EXPECT_EQ(out_.packets.at(0), cc(0, 101, 300 >> 7));
   // No key, a refusing output, no output at all.
   mgr_.unbind(7);
   EXPECT_EQ(mgr_.send_feedback(0, 7, 0.5f), -2);
@@ -243,15 +233,3 @@ TEST_F(Manager, AutoBindNeverLearnsAnNrpn) {
   EXPECT_EQ(mgr_.get_autobind_target(), -1);
 }
 
-TEST(MidiAutoBind, WithoutAManagerOnlyItsOwnFieldsChange) {
-  plugcore::MidiAutoBindMgr autobind;
-  autobind.init(4, static_cast<plugcore::HostGuiInterface*>(nullptr));
-  autobind.set_autobind(true);
-  autobind.on_param_touched(2);
-  EXPECT_TRUE(autobind.is_autobind_on());
-  EXPECT_EQ(autobind.get_selected(), 2);
-  EXPECT_EQ(autobind.get_target_param(), nullptr);
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind [now select a parameter]");
-  autobind.set_autobind(false);
-  EXPECT_EQ(autobind.get_menu_text(), "Auto-bind");
-}

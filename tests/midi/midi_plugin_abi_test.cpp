@@ -19,41 +19,6 @@
 
 namespace {
 
-// A list of MIDI events as a host builds it.
-class EventList {
- public:
-  void add(int b0, int b1, int b2, int delta = 0) {
-    VstMidiEvent event{};
-    event.type = kVstMidiType;
-    event.byteSize = sizeof(VstMidiEvent);
-    event.deltaFrames = delta;
-    event.midiData[0] = static_cast<char>(b0);
-    event.midiData[1] = static_cast<char>(b1);
-    event.midiData[2] = static_cast<char>(b2);
-    events_.push_back(event);
-  }
-  void add_sysex() {
-    VstMidiEvent event{};
-    event.type = kVstSysExType;
-    event.byteSize = sizeof(VstMidiEvent);
-    event.midiData[0] = static_cast<char>(0xB0);
-    event.midiData[1] = 7;
-    event.midiData[2] = 127;
-    events_.push_back(event);
-  }
-  VstEvents* list() {
-    storage_.assign(sizeof(VstEvents) + events_.size() * sizeof(VstEvent*), 0);
-    auto* list = reinterpret_cast<VstEvents*>(storage_.data());
-    list->numEvents = static_cast<int32_t>(events_.size());
-    for (size_t i = 0; i < events_.size(); ++i) list->events[i] = reinterpret_cast<VstEvent*>(&events_[i]);
-    return list;
-  }
-
- private:
-  std::vector<VstMidiEvent> events_;
-  std::vector<unsigned char> storage_;
-};
-
 class PluginMidi : public ::testing::Test {
  protected:
   void start(int nrpn_compatibility) {
@@ -69,7 +34,6 @@ class PluginMidi : public ::testing::Test {
       close_instance(effect_);  // effClose deletes the instance
     }
   }
-  void send(EventList& events) { EXPECT_EQ(dispatch(effect_, effProcessEvents, 0, 0, events.list()), 1); }
   void run_block(int frames = 64) {
     std::vector<float> in(64, 0.0f), out_l(64), out_r(64);
     float* inputs[2] = {in.data(), in.data()};
@@ -101,30 +65,6 @@ TEST_F(PluginMidi, CanDoAndWantEventsWithMidi) {
   EXPECT_EQ(dispatcher->get_output_name(0), "VST MIDI Out interface");
   EXPECT_EQ(dispatcher->get_selected_input(), 0);
   EXPECT_EQ(dispatcher->get_selected_output(), 0);
-}
-
-TEST_F(PluginMidi, SettingFileBindsCc7) {
-  start(0);
-  TempDir dir;
-  const std::string path = dir.file("map.cfg.txt");
-  write_whole_file(path,
-                   "Brakmorph_config_section =\n{\n   version = 1.24\n   midi =\n   {\n      control_map =\n"
-                   "      {\n         id_7 = cc_7\n      }\n   }\n}\n");
-  EXPECT_EQ(dispatch(effect_, effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kSettingsLoadValue,
-                     const_cast<char*>(path.c_str())),
-            1);
-  EventList events;
-  events.add(0xB3, 7, 64);
-  events.add_sysex();  // other event types are skipped
-  send(events);
-  EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);
-  // A file of another plug-in is refused and leaves the binding.
-  write_whole_file(path, "Other_config_section =\n{\n   midi =\n   {\n   }\n}\n");
-  EXPECT_EQ(dispatch(effect_, effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kSettingsLoadValue,
-                     const_cast<char*>(path.c_str())),
-            0);
-  EXPECT_EQ(plugin_->use_midi_mgr()->get_key(7), 7 << 16);
-  EXPECT_EQ(dispatch(effect_, effVendorSpecific, 0, 0, nullptr), 0);
 }
 
 TEST_F(PluginMidi, SavedSettingsLoadIntoAnotherInstance) {

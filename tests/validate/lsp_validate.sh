@@ -5,32 +5,19 @@
 #
 #   lsp_validate.sh --cli BRAKMORPH [--plugin PATH]
 set -uo pipefail
-
-cli="" plugin=/usr/lib/vst/lsp-plugins/mb-compressor-stereo.so
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --cli) cli=$2; shift 2 ;;
-    --plugin) plugin=$2; shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -n "$cli" ] || { echo "usage: see the head of $0" >&2; exit 2; }
+. "$(dirname "$0")/../integration/script_args.sh"
+plugin=/usr/lib/vst/lsp-plugins/mb-compressor-stereo.so
+parse_args "$@"
+require cli
 [ -f "$plugin" ] || { echo "SKIP: $plugin not installed"; exit 77; }
 
-log=$(mktemp) out=$(mktemp)
-trap 'rm -f "$log" "$out"' EXIT
+out=$(mktemp) log=$(mktemp)
+trap 'rm -f "$out" "$log"' EXIT
 echo "\$ $cli validate --plugin $plugin --strictness 10"
 # The plug-in's own console chatter goes to a file; the battery's lines are shown.
 timeout 500 "$cli" validate --plugin "$plugin" --strictness 10 > "$out" 2> "$log"
 status=$?
 cat "$out"
 echo "(exit status $status; the plug-in wrote $(wc -l < "$log") lines to standard error)"
-if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
-  echo "FAIL: the battery did not run to completion (status $status)" >&2
-  exit 1
-fi
-if ! tail -1 "$out" | grep -Eq '^[0-9]+ passed, [0-9]+ failed$'; then
-  echo "FAIL: no closing line" >&2
-  exit 1
-fi
-exit 0
+[ "$status" -le 1 ] || fail "the battery did not run to completion (status $status)"
+tail -1 "$out" | grep -Eq '^[0-9]+ passed, [0-9]+ failed$' || fail "no closing line"

@@ -27,18 +27,12 @@ constexpr bool kHostCounts = true;
 
 class ValidateCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // One folder per test: ctest runs these in parallel processes.
-    work_ = ::testing::TempDir() + "validate_command_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(work_);
-  }
   cli_test::RunResult run(const std::vector<std::string>& args, const std::string& fault = "") {
-    std::vector<std::pair<std::string, std::string>> env;
+    cli_test::Env env;
     if (!fault.empty()) env.emplace_back("VALIDATE_FAKE_FAULT", fault);
-    return cli_test::run_cli(args, work_, env);
+    return cli_test::run_cli(args, dir_.path(), env);
   }
-  std::string work_;
+  TempDir dir_;
 };
 
 // The closing line, and the counts it gives against the lines above it.

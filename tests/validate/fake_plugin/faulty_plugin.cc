@@ -25,9 +25,9 @@ constexpr int kNumParams = 3;  // gain, tone, width
 constexpr int kNumPrograms = 4;
 constexpr uint32_t kChunkMagic = 0x46617574;  // 'Faut'
 
-bool fault(const char* name) {
+std::string chosen_fault() {
   const char* chosen = std::getenv("VALIDATE_FAKE_FAULT");
-  return chosen != nullptr && std::strcmp(chosen, name) == 0;
+  return chosen != nullptr ? chosen : "";
 }
 
 struct Filter {
@@ -45,9 +45,9 @@ struct Faulty {
   Filter* filter = &own_filter;
   double rate = 44100.0;
   std::vector<uint8_t> chunk;
-  // Faults are read once at creation so a test can set them per instance.
-  bool versionless_ok, unterminated, overrun, loud, sticky_nan, adding_replaces, accept_any,
-      lossy, allocates, sticky_program, out_of_range, fresh_default;
+  // The fault is read once at creation so a test can set it per instance.
+  std::string fault = chosen_fault();
+  bool has(const char* name) const { return fault == name; }
   bool touched = false;  // the fresh_default fault saves program 0 until the host changes something
   int blocks = 0;
 };
@@ -64,13 +64,13 @@ void copy_text(void* ptr, const char* text, size_t capacity) {
 
 float gain_of(const Faulty& f) {
   const float gain = static_cast<float>(std::pow(10.0, (-24.0 + 36.0 * f.values[0]) / 20.0));
-  return f.loud && f.values[0] > 0.8f ? gain * 1e5f : gain;
+  return f.has("loud") && f.values[0] > 0.8f ? gain * 1e5f : gain;
 }
 
 void apply_program(Faulty& f, int program) {
   f.current_program = program;
   // The sticky fault applies programs only while no audio has run yet.
-  if (f.sticky_program && f.blocks > 0) return;
+  if (f.has("sticky_program") && f.blocks > 0) return;
   std::memcpy(f.values, f.programs[program], sizeof(f.values));
 }
 
@@ -84,7 +84,7 @@ uint32_t read_be32(const uint8_t* p) {
 // Chunk: magic, value count, then the values (of the current program, or of
 // every program for a bank) as big-endian float bits.
 intptr_t get_chunk(Faulty& f, void** out, bool program_only) {
-  const bool stale = f.fresh_default && !f.touched;
+  const bool stale = f.has("fresh_default") && !f.touched;
   if (!program_only && !stale) std::memcpy(f.programs[f.current_program], f.values, sizeof(f.values));
   const int count = program_only ? kNumParams : kNumParams * kNumPrograms;
   f.chunk.assign(8 + 4 * static_cast<size_t>(count), 0);
@@ -93,7 +93,7 @@ intptr_t get_chunk(Faulty& f, void** out, bool program_only) {
   const float* values = !program_only ? &f.programs[0][0] : stale ? f.programs[f.current_program] : f.values;
   for (int i = 0; i < count; ++i) {
     float value = values[i];
-    if (f.lossy && i % kNumParams == 1) value = 0.5f;  // the tone is never saved
+    if (f.has("lossy_chunk") && i % kNumParams == 1) value = 0.5f;  // the tone is never saved
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
     write_be32(f.chunk.data() + 8 + 4 * i, bits);
@@ -107,14 +107,14 @@ intptr_t set_chunk(Faulty& f, const uint8_t* p, intptr_t size, bool program_only
   // The accepting fault takes valid chunks properly and says yes to the rest.
   if (p == nullptr || size != 8 + 4 * count || read_be32(p) != kChunkMagic ||
       read_be32(p + 4) != static_cast<uint32_t>(count)) {
-    return f.accept_any ? 1 : 0;
+    return f.has("accept_any_chunk") ? 1 : 0;
   }
   std::vector<float> values(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const uint32_t bits = read_be32(p + 8 + 4 * i);
     std::memcpy(&values[static_cast<size_t>(i)], &bits, 4);
     if (!(values[static_cast<size_t>(i)] >= 0.0f && values[static_cast<size_t>(i)] <= 1.0f)) {
-      return f.accept_any ? 1 : 0;
+      return f.has("accept_any_chunk") ? 1 : 0;
     }
   }
   float* target = program_only ? f.programs[f.current_program] : &f.programs[0][0];
@@ -124,7 +124,7 @@ intptr_t set_chunk(Faulty& f, const uint8_t* p, intptr_t size, bool program_only
 }
 
 void display(const Faulty& f, int index, char* out) {
-  if (f.unterminated && index == 1) {
+  if (f.has("unterminated_text") && index == 1) {
     std::memset(out, 'T', 24);  // fills the host's 24 bytes, no terminator
     return;
   }
@@ -156,7 +156,7 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
     case effGetParamLabel:
     case effGetParamName:
     case effGetParamDisplay:
-      if (f.overrun && index == INT32_MAX) {
+      if (f.has("overrun_index") && index == INT32_MAX) {
         std::memset(ptr, 'O', 40);
         static_cast<char*>(ptr)[40] = '\0';
         return 0;
@@ -197,7 +197,7 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
 }
 
 void run(Faulty& f, float** inputs, float** outputs, int32_t frames, bool adding) {
-  if (f.allocates) {
+  if (f.has("allocates")) {
     volatile char* scratch = new char[64];
     scratch[0] = 1;
     delete[] scratch;
@@ -211,10 +211,10 @@ void run(Faulty& f, float** inputs, float** outputs, int32_t frames, bool adding
     for (int32_t n = 0; n < frames; ++n) {
       state += a * (inputs[channel][n] - state);
       const float y = gain * state;
-      outputs[channel][n] = adding && !f.adding_replaces ? outputs[channel][n] + y : y;
+      outputs[channel][n] = adding && !f.has("adding_replaces") ? outputs[channel][n] + y : y;
     }
     // A careful filter forgets a state that went non-finite.
-    filter.state[channel] = std::isfinite(state) || f.sticky_nan ? state : 0.0f;
+    filter.state[channel] = std::isfinite(state) || f.has("sticky_nan") ? state : 0.0f;
   }
 }
 
@@ -233,37 +233,25 @@ void VST2_CALL set_parameter(AEffect* e, int32_t index, float value) {
 float VST2_CALL get_parameter(AEffect* e, int32_t index) {
   Faulty& f = *self(e);
   if (index < 0 || index >= kNumParams) return 0.0f;
-  return f.out_of_range ? f.values[index] * 36.0f - 24.0f : f.values[index];  // dB, not 0..1
+  return f.has("param_out_of_range") ? f.values[index] * 36.0f - 24.0f : f.values[index];  // dB, not 0..1
 }
 
 }  // namespace
 
 extern "C" FAULTY_EXPORT AEffect* VSTPluginMain(Vst2HostCallback host) {
   const intptr_t version = host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f);
-  if (version == 0 && !fault("accept_versionless")) return nullptr;
+  if (version == 0 && chosen_fault() != "accept_versionless") return nullptr;
   Faulty* f = new (std::nothrow) Faulty();
   if (f == nullptr) return nullptr;
   f->host = host;
-  f->versionless_ok = fault("accept_versionless");
-  f->unterminated = fault("unterminated_text");
-  f->overrun = fault("overrun_index");
-  f->loud = fault("loud");
-  f->sticky_nan = fault("sticky_nan");
-  f->adding_replaces = fault("adding_replaces");
-  f->accept_any = fault("accept_any_chunk");
-  f->lossy = fault("lossy_chunk");
-  f->allocates = fault("allocates");
-  f->sticky_program = fault("sticky_program");
-  f->out_of_range = fault("param_out_of_range");
-  f->fresh_default = fault("fresh_default");
-  if (fault("shared_state")) f->filter = &g_shared_filter;
+  if (f->has("shared_state")) f->filter = &g_shared_filter;
   for (int p = 0; p < kNumPrograms; ++p) {
     f->programs[p][0] = 0.5f + 0.1f * p;
     f->programs[p][1] = 0.2f * p;
     f->programs[p][2] = 1.0f - 0.25f * p;
   }
   std::memcpy(f->values, f->programs[0], sizeof(f->values));
-  if (f->fresh_default) f->values[0] = 0.3f;  // plays a start-up value that program 0 does not hold
+  if (f->has("fresh_default")) f->values[0] = 0.3f;  // plays a start-up value that program 0 does not hold
   AEffect& effect = f->effect;
   std::memset(&effect, 0, sizeof(effect));
   effect.magic = kVstMagic;
