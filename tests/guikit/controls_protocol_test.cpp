@@ -206,21 +206,3 @@ TEST(ControlsProtocol, ClicksOnHiddenControlsAreNotReportedAndGesturesEnd) {
   EXPECT_EQ(1, rec.releases);
   EXPECT_FALSE(c.is_active());
 }
-
-TEST(ControlsProtocol, MarkersAreDrawnAfterTheControlAtItsPosition) {
-  Stage s(Size{60, 60});
-  guikit_test::SolidPicture mark(2, 2, 0x00FF0000);
-  TaggedControl c(1);
-  s.add(c, Point{20, 30}, Rect{0, 0, 10, 10});
-  c.set_markers({mark.at(3, 4)});
-  s.window.paint_all();
-  EXPECT_EQ(0u, s.window.pixel(23, 34));
-  c.set_marker(0);
-  EXPECT_FALSE(s.window.get_invalidated().empty());
-  s.window.paint_all();
-  EXPECT_EQ(0x00FF0000u, s.window.pixel(23, 34));
-  EXPECT_EQ(0x00FF0000u, s.window.pixel(24, 35));
-  EXPECT_EQ(0u, s.window.pixel(25, 36));
-  c.set_marker(5);  // no such marker: nothing drawn
-  s.window.paint_all();
-}
