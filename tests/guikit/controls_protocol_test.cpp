@@ -206,3 +206,20 @@ TEST(ControlsProtocol, ClicksOnHiddenControlsAreNotReportedAndGesturesEnd) {
   EXPECT_EQ(1, rec.releases);
   EXPECT_FALSE(c.is_active());
 }
+
+TEST(ControlsProtocol, MarkersAreDrawnAfterTheControlAtItsPosition) {
+  Stage s(Size{60, 60});
+  guikit_test::SolidPicture mark(2, 2, 0x00FF0000);
+  TaggedControl c(1);
+  s.add(c, Point{20, 30}, Rect{0, 0, 10, 10});
+  c.set_markers({mark.at(3, 4)});
+  c.set_marker(0);
+  EXPECT_FALSE(s.window.get_invalidated().empty());
+  s.window.paint_all();
+  for (int y = 33; y <= 36; ++y) {
+    for (int x = 22; x <= 25; ++x) {
+      const bool on = x >= 23 && x <= 24 && y >= 34 && y <= 35;
+      EXPECT_EQ(on ? 0x00FF0000u : 0u, s.window.pixel(x, y)) << x << "," << y;
+    }
+  }
+}

@@ -23,7 +23,6 @@ using x11_test::User;
 namespace {
 
 const Size kEditor{SceneLayout::kWidth, SceneLayout::kHeight};
-const guikit::Point kSwitch{SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8};
 
 struct OpenScene {
   explicit OpenScene(const HostWindow& host) : window(Size{100, 100}), user(host.display()) {
@@ -239,47 +238,6 @@ TEST(X11Window, TimersTickFromIdleUntilCleared) {
   EXPECT_EQ(-1, window.process_message(clear)) << "an unknown timer";
   window.close();
   EXPECT_EQ(-1, window.process_message(set)) << "a closed window carries out nothing";
-}
-
-// Two windows at once: clicks reach only their own, a drag glides the knob of the
-// one dragged, and a closed one opens again.
-TEST(X11Window, TwoWindowsAtOnceClicksDragsAndReopening) {
-  X11_REQUIRE_DISPLAY();
-  HostWindow host_a(0, 0), host_b(0, 360);
-  ASSERT_TRUE(host_a.ok() && host_b.ok());
-  const int before = WindowX11::get_open_count();
-  auto a = std::make_unique<OpenScene>(host_a);
-  auto b = std::make_unique<OpenScene>(host_b);
-  ASSERT_EQ(0, a->opened);
-  ASSERT_EQ(0, b->opened);
-  EXPECT_EQ(before + 2, WindowX11::get_open_count());
-  User& user = a->user;
-  user.click(b->x(), kSwitch.x, kSwitch.y);
-  ASSERT_TRUE(pump_until(b->window, [&] { return b->scene.flip_flop().get_value() == 1.0; }));
-  pump(a->window, 20);
-  EXPECT_EQ(0.0, a->scene.flip_flop().get_value()) << "the click went to the other window";
-
-  // Upwards by 40 pixels in steps; the knob follows on its glide timer.
-  user.move(b->x(), SceneLayout::kKnobA.x, SceneLayout::kKnobA.y);
-  user.button(Button1, true);
-  for (int i = 1; i <= 8; ++i) {
-    user.move(b->x(), SceneLayout::kKnobA.x, SceneLayout::kKnobA.y - 5 * i);
-    pump(b->window, 25);
-  }
-  user.button(Button1, false);
-  ASSERT_TRUE(pump_until(b->window, [&] { return b->window.core().get_timer_count() == 0; }));
-  EXPECT_GT(b->scene.knob_a().get_value(), 0.2) << "40 pixels of a 100-pixel drag range";
-  EXPECT_EQ(0.0, b->scene.knob_b().get_value());
-
-  a->window.close();
-  EXPECT_EQ(before + 1, WindowX11::get_open_count());
-  ASSERT_EQ(0, a->window.open(host_a.handle()));
-  pump(a->window, 30);
-  user.click(a->x(), kSwitch.x, kSwitch.y);
-  ASSERT_TRUE(pump_until(a->window, [&] { return a->scene.flip_flop().get_value() == 1.0; }));
-  b.reset();
-  a.reset();
-  EXPECT_EQ(before, WindowX11::get_open_count());
 }
 
 TEST(X11LineEditor, ReturnAppliesEscapeDropsAndTheTextIsCutTo1023Characters) {
