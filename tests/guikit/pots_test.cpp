@@ -269,6 +269,7 @@ TEST(PotsFader, HorizontalFadersIncreaseToTheRightAndTrackClicksSpin) {
   s.window.advance_ms(3000);
   EXPECT_NEAR(0.5, f.get_value(), 1e-12);
   s.window.button_up();
+  EXPECT_EQ(50, s.window.get_cursor().x) << "the cursor comes back on the cap";
   s.window.advance_ms(1000);
   s.window.click_at(90, 2);  // right of the cap: spin up
   EXPECT_EQ(PotBehaviour::kSpinning, f.behaviour().get_state());
