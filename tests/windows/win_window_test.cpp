@@ -227,20 +227,21 @@ void check_menus(win_test::Desktop& desktop, SkinTestScene& scene, HWND child) {
   check(states, "menu: the checked item ticked, the labelled delimiter and Locked greyed, a separator, a sub-menu");
   check(pick.sub_texts == std::vector<std::string>{"Alpha", "Beta"}, "menu: the sub-menu holds its items in order");
 
-  MenuDriver escape;
-  escape.keys = {VK_DOWN, VK_ESCAPE};
-  press_menu_button(desktop, child, escape);
-  check(escape.seen && scene.get_chosen().size() == 1 && scene.get_menu_requests() == 2,
-        "menu: Escape closes the menu and calls no listener");
   check(!FindWindowA("VelmoraAudioPluginMenu", nullptr) && !IsWindow(FindWindowExA(child, nullptr, "VelmoraAudioPluginMenu", nullptr)),
         "menu: the helper window is gone after the menu");
 
-  // A sub-menu item: Up wraps to "More", Right opens it on "Alpha", Down to "Beta".
-  MenuDriver sub;
-  sub.keys = {VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN};
-  press_menu_button(desktop, child, sub);
-  check(scene.get_chosen().size() == 2 && scene.get_chosen().back() == "Beta",
-        "menu: an item of the sub-menu reaches its listener");
+  // Escape chooses nothing; Up wraps to "More", Right opens it on "Alpha", Down to "Beta".
+  const struct {
+    std::vector<WPARAM> keys;
+    std::vector<std::string> chosen;
+  } more[] = {{{VK_DOWN, VK_ESCAPE}, {"Mid"}}, {{VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, {"Mid", "Beta"}}};
+  for (const auto& c : more) {
+    MenuDriver driver;
+    driver.keys = c.keys;
+    press_menu_button(desktop, child, driver);
+    check(driver.seen && scene.get_chosen() == c.chosen, "menu: after " + std::to_string(c.keys.size()) +
+                                                             " keys the listeners heard " + c.chosen.back());
+  }
 }
 
 // --- Message boxes and file dialogs: a timer finds the dialog and presses a button.
