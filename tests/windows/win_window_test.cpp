@@ -45,11 +45,11 @@ void check(bool ok, const std::string& what) {
 const Size kEditorSize{SceneLayout::kWidth, SceneLayout::kHeight};
 
 // The scene's pixels as the off-screen window paints them for a state.
-std::vector<uint32_t> offscreen_reference(double a, double b, double fader, double flip, const std::string& text) {
+std::vector<uint32_t> offscreen_reference(double a, double b, double flip, const std::string& text) {
   SkinTestScene scene;
   guikit::OffscreenWindow window(kEditorSize);
   scene.attach(window);
-  scene.set_state(a, b, fader, flip, text);
+  scene.set_state(a, b, flip, text);
   window.paint_all();
   std::vector<uint32_t> pixels;
   for (int y = 0; y < kEditorSize.height; ++y) {
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
 
   // It paints: the screen shows what the off-screen window paints.
   desktop.pump(150);
-  const std::vector<uint32_t> first_reference = offscreen_reference(0, 0, 0, 0, "Brakmorph");
+  const std::vector<uint32_t> first_reference = offscreen_reference(0, 0, 0, "Brakmorph");
   const std::vector<uint32_t> first_shot = desktop.screenshot(child, kEditorSize);
   check(count_differences(first_shot, first_reference) == 0, "it paints: the first screen equals the off-screen rendering");
 
@@ -441,9 +441,9 @@ int main(int argc, char** argv) {
   // The same state on both windows paints the same pixels.
   const std::string shot = folder + "\\window_" + win_test::build_name() + ".bmp";
   {
-    scene->set_state(0.3, 0.8, 0.5, 1.0, "Same");
+    scene->set_state(0.3, 0.8, 1.0, "Same");
     desktop.pump(100);
-    const std::vector<uint32_t> reference = offscreen_reference(0.3, 0.8, 0.5, 1.0, "Same");
+    const std::vector<uint32_t> reference = offscreen_reference(0.3, 0.8, 1.0, "Same");
     const std::vector<uint32_t> pixels = desktop.screenshot(child, kEditorSize);
     const int differing = count_differences(pixels, reference);
     check(differing == 0, "screenshot equals the off-screen rendering (" + std::to_string(differing) + " pixels differ)");
