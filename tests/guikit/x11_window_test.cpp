@@ -8,6 +8,7 @@
 #include "guikit/linux/menu_x11.h"
 #include "guikit/messages.h"
 #include "support/skin_test_scene.h"
+#include "toolkit_recording_node.h"
 
 using guikit::MenuX11;
 using guikit::Size;
@@ -52,23 +53,7 @@ struct OpenScene {
   int32_t opened = -1;
 };
 
-// Records what reaches the control tree's root.
-class RecordingRoot : public guikit::MessageHandlerInterface {
- public:
-  int32_t process_message(guikit::MessageInterface& m) override {
-    if (auto* c = dynamic_cast<guikit::MouseClick*>(&m)) clicks.push_back(*c);
-    if (auto* v = dynamic_cast<guikit::MouseMove*>(&m)) moves.push_back(v->position);
-    if (auto* n = dynamic_cast<guikit::Notify*>(&m)) notified.push_back(n->timer_id);
-    if (dynamic_cast<guikit::MouseCaptureLost*>(&m)) ++lost;
-    if (dynamic_cast<guikit::MouseLeave*>(&m)) ++left;
-    return 0;
-  }
-  std::vector<guikit::MouseClick> clicks;
-  std::vector<guikit::Point> moves;
-  std::vector<int32_t> notified;
-  int lost = 0;
-  int left = 0;
-};
+using RecordingRoot = guikit_test::MessageRecorder;
 
 Window parent_of(Display* d, Window w) {
   Window root = 0, parent = 0, *children = nullptr;

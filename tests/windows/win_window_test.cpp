@@ -24,6 +24,7 @@
 #include "guikit/messages.h"
 #include "guikit/win32/menu_win32.h"
 #include "guikit/win32/window_win32.h"
+#include "guikit/toolkit_recording_node.h"
 #include "support/skin_test_scene.h"
 #include "win_test_desktop.h"
 
@@ -84,28 +85,10 @@ int count_differences(const std::vector<uint32_t>& a, const std::vector<uint32_t
   return n;
 }
 
-// Keeps the mouse messages the window sends it.
-class MouseRecorder : public guikit::MessageHandlerInterface {
- public:
-  int32_t process_message(guikit::MessageInterface& message) override {
-    if (auto* click = dynamic_cast<guikit::MouseClick*>(&message)) clicks.push_back(*click);
-    if (auto* move = dynamic_cast<guikit::MouseMove*>(&message)) moves.push_back(*move);
-    if (dynamic_cast<guikit::MouseCaptureLost*>(&message)) ++lost;
-    if (auto* wheel = dynamic_cast<guikit::MouseWheel*>(&message)) wheels.push_back(*wheel);
-    if (dynamic_cast<guikit::MouseLeave*>(&message)) ++left;
-    return 0;
-  }
-  std::vector<guikit::MouseClick> clicks;
-  std::vector<guikit::MouseMove> moves;
-  std::vector<guikit::MouseWheel> wheels;
-  int lost = 0;
-  int left = 0;
-};
-
 // The window procedure's reading of buttons, modifiers, double-clicks and
 // positions, and a capture another window takes away.
 void check_mouse_messages(win_test::Desktop& desktop, WindowWin32& window, HWND child) {
-  MouseRecorder recorder;
+  guikit_test::MessageRecorder recorder;
   window.set_roots(nullptr, &recorder);
   struct Case {
     UINT message;
@@ -131,7 +114,7 @@ void check_mouse_messages(win_test::Desktop& desktop, WindowWin32& window, HWND 
           m.double_click == cases[i].double_click && m.position.x == -5 && m.position.y == 300;
   }
   check(all, "mouse buttons, modifiers and double-clicks come from the key-state word; positions are signed");
-  check(recorder.moves.size() == 1 && recorder.moves[0].position.x == 12 && recorder.moves[0].position.y == -7,
+  check(recorder.moves.size() == 1 && recorder.moves[0].x == 12 && recorder.moves[0].y == -7,
         "a mouse move reaches the control tree with its signed position");
 
   // The wheel message carries screen coordinates; a fine wheel's half notches add up.
