@@ -79,17 +79,13 @@ TEST(AlphaPicture, TrueColourBlendFollowsRuleB) {
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(5, 3);
   const MemoryRenderingBuffer before = buffer;
   l.pic->draw(guikit::view_for_position(1, 1, Size{5, 3}), buffer, kAll);
-  for (int32_t y = 0; y < 3; ++y) {
-    for (int32_t x = 0; x < 5; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x >= 1 && y >= 1) {
-        const uint32_t s = words[(y - 1) * 4 + (x - 1)];
-        const int32_t a = static_cast<int32_t>(s >> 24);
-        want = a == 0 ? want : a == 255 ? s : reference_mix(want, s, a);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const uint32_t d = before.pixel(x, y);
+    if (x < 1 || y < 1) return d;
+    const uint32_t s = words[(y - 1) * 4 + (x - 1)];
+    const int32_t a = static_cast<int32_t>(s >> 24);
+    return a == 0 ? d : a == 255 ? s : reference_mix(d, s, a);
+  });
 }
 
 TEST(AlphaPicture, FullyTransparentLeavesBufferAndFullyOpaqueMatchesOpaqueClass) {
@@ -311,21 +307,16 @@ TEST(AlphaPicture, QuarterTurnOfAnAsymmetricPicture) {
   const float quarter = static_cast<float>(M_PI / 2.0);
   l.pic->draw_rotated(2.0f, 5.0f, quarter, buffer, kAll);
   // A counter-clockwise quarter turn on screen takes picture pixel (px, py) to (cx + py, cy - px).
-  for (int32_t y = 0; y < 8; ++y) {
-    for (int32_t x = 0; x < 8; ++x) {
-      const int32_t py = x - 2;
-      const int32_t px = 5 - y;
-      uint32_t want = fill;
-      if (px >= 0 && px < 3 && py >= 0 && py < 2) {
-        const uint32_t s = palette[py * 3 + px];
-        want = 0;
-        for (int c = 0; c < 3; ++c) {
-          want |= static_cast<uint32_t>(std::floor(apic_test::byte_of(s, c) * 255.0 * 256.0 / 65536.0)) << (8 * c);
-        }
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const int32_t py = x - 2, px = 5 - y;
+    if (px < 0 || px >= 3 || py < 0 || py >= 2) return fill;
+    uint32_t want = 0;
+    for (int c = 0; c < 3; ++c) {
+      want |= static_cast<uint32_t>(std::floor(apic_test::byte_of(palette[py * 3 + px], c) * 255.0 * 256.0 / 65536.0))
+              << (8 * c);
     }
-  }
+    return want;
+  });
 }
 
 TEST(AlphaPicture, RotationKeepsToTheClipAndFades) {

@@ -4,6 +4,8 @@
 // pixels laid out as the stored resources are (palette right after the header,
 // pixels right after the palette); and independent per-pixel references.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -159,6 +161,14 @@ inline uint32_t reference_toward(uint32_t d, uint32_t s, int32_t a) {
 inline bool shown(int32_t x, int32_t y, int32_t width, int32_t height, const guikit::Rect& view,
                   const guikit::Rect& clip) {
   return x >= 0 && y >= 0 && x < width && y < height && view.contains(x, y) && clip.contains(x, y);
+}
+
+// Every pixel of the buffer against the reference's value for it.
+template <class Want>
+void expect_pixels(const guikit::MemoryRenderingBuffer& buffer, Want want) {
+  for (int32_t y = 0; y < buffer.get_height(); ++y) {
+    for (int32_t x = 0; x < buffer.get_width(); ++x) EXPECT_EQ(buffer.pixel(x, y), want(x, y)) << x << "," << y;
+  }
 }
 
 // A picture or font read from built bytes, which it keeps alive.

@@ -66,15 +66,11 @@ TEST(Font, UnicolorGlyphBlendsTowardTheColourByCoverage) {
   const MemoryRenderingBuffer before = buffer;
   const uint32_t colour = 0x00F08010;
   l.font->draw_text(Rect{1, 1, 6, 4}, colour, Text(std::string(1, '\0')), buffer);
-  for (int32_t y = 0; y < 4; ++y) {
-    for (int32_t x = 0; x < 6; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x >= 1 && x <= 4 && y >= 1 && y <= 2) {
-        want = apic_test::reference_toward(want, colour, coverage[(y - 1) * 4 + (x - 1)]);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const bool glyph = x >= 1 && x <= 4 && y >= 1 && y <= 2;
+    return glyph ? apic_test::reference_toward(before.pixel(x, y), colour, coverage[(y - 1) * 4 + (x - 1)])
+                 : before.pixel(x, y);
+  });
 }
 
 TEST(Font, MulticolorGlyphUsesItsPaletteAndTransparency) {
@@ -88,16 +84,11 @@ TEST(Font, MulticolorGlyphUsesItsPaletteAndTransparency) {
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(4, 3);
   const MemoryRenderingBuffer before = buffer;
   l.font->draw_text(Rect{0, 0, 4, 3}, 0x00FFFFFF, Text(std::string(1, '\0')), buffer);
-  for (int32_t y = 0; y < 3; ++y) {
-    for (int32_t x = 0; x < 4; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x < 3 && y < 2) {
-        const auto& p = pairs[y * 3 + x];
-        want = apic_test::reference_toward(want, palette[p.first], 255 - p.second);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    if (x >= 3 || y >= 2) return before.pixel(x, y);
+    const auto& p = pairs[y * 3 + x];
+    return apic_test::reference_toward(before.pixel(x, y), palette[p.first], 255 - p.second);
+  });
 }
 
 TEST(Font, AlignmentLeftCentreRight) {
