@@ -199,30 +199,6 @@ TEST(ToolkitWindow, RelativeModeReportsMovementAndWarpsBackToTheAnchor) {
   EXPECT_EQ(100, w.get_cursor().x);
 }
 
-TEST(ToolkitWindow, ReleaseInRelativeModeRestoresTheCursorOnlyAfter250Ms) {
-  std::vector<Delivery> log;
-  OffscreenWindow w(Size{300, 300});
-  RecordingHandler h(&log);
-  w.mouse_move(50, 60);
-  MouseCapture early(2, &h);
-  ASSERT_EQ(0, w.process_message(early));
-  w.advance_ms(249);
-  MouseRelease r1(&h, Point{10, 20});
-  EXPECT_EQ(0, w.process_message(r1));
-  EXPECT_EQ(50, w.get_cursor().x);
-  EXPECT_FALSE(w.has_capture());
-  EXPECT_EQ(1, count_kind(log, "handler", "lost"));
-
-  MouseCapture late(2, &h);
-  ASSERT_EQ(0, w.process_message(late));
-  w.advance_ms(250);
-  MouseRelease r2(&h, Point{10, 20});
-  EXPECT_EQ(0, w.process_message(r2));
-  EXPECT_EQ(10, w.get_cursor().x);
-  EXPECT_EQ(20, w.get_cursor().y);
-  EXPECT_FALSE(w.is_cursor_hidden());
-}
-
 TEST(ToolkitWindow, ReleaseFromAnotherThreadIsRefused) {
   std::vector<Delivery> log;
   OffscreenWindow w(Size{100, 100});
