@@ -9,7 +9,6 @@
 
 #include "guikit/apic_builder.h"
 #include "guikit/pic_data_factory.h"
-#include "guikit/picture_test_util.h"
 
 namespace {
 
@@ -21,18 +20,6 @@ using guikit::Size;
 
 const Rect kAll{-1000, -1000, 1000, 1000};
 const std::vector<uint32_t> kPalette = {0x00FFFFFF, 0x00000000, 0x00C08040, 0x0010F0A0};
-
-struct Loaded {
-  std::vector<uint8_t> bytes;
-  std::unique_ptr<PicDataInterface> pic;
-};
-
-Loaded load(const apic_test::ApicBuilder& builder) {
-  Loaded l;
-  l.bytes = builder.build();
-  l.pic = PicDataFactory::create_from_memory(l.bytes.data(), l.bytes.size());
-  return l;
-}
 
 // A 4 x 3 palette picture whose opacities cover 0, 255 and values between.
 std::vector<std::pair<uint8_t, uint8_t>> mixed_pairs() {
@@ -54,7 +41,7 @@ uint32_t reference_mix(uint32_t d, uint32_t s, int32_t a) {
 
 TEST(AlphaPicture, PaletteBlendFollowsRuleAWithClipping) {
   const auto pairs = mixed_pairs();
-  Loaded l = load(apic_test::alpha8(4, 3, kPalette, pairs));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(4, 3, kPalette, pairs));
   ASSERT_TRUE(l.pic);
   const Rect clips[] = {kAll, {1, 1, 3, 3}, {0, 0, 4, 1}, {3, 0, 9, 9}};
   for (int32_t px = -4; px <= 6; ++px) {
@@ -87,22 +74,18 @@ TEST(AlphaPicture, TrueColourBlendFollowsRuleB) {
   std::vector<uint32_t> words;
   const uint32_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 17};
   for (int i = 0; i < 8; ++i) words.push_back(alphas[i] << 24 | (0x00F03C80u + 0x00050B11u * static_cast<uint32_t>(i)));
-  Loaded l = load(apic_test::true_colour(1, 4, 2, words));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::true_colour(1, 4, 2, words));
   ASSERT_TRUE(l.pic);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(5, 3);
   const MemoryRenderingBuffer before = buffer;
   l.pic->draw(guikit::view_for_position(1, 1, Size{5, 3}), buffer, kAll);
-  for (int32_t y = 0; y < 3; ++y) {
-    for (int32_t x = 0; x < 5; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x >= 1 && y >= 1) {
-        const uint32_t s = words[(y - 1) * 4 + (x - 1)];
-        const int32_t a = static_cast<int32_t>(s >> 24);
-        want = a == 0 ? want : a == 255 ? s : reference_mix(want, s, a);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const uint32_t d = before.pixel(x, y);
+    if (x < 1 || y < 1) return d;
+    const uint32_t s = words[(y - 1) * 4 + (x - 1)];
+    const int32_t a = static_cast<int32_t>(s >> 24);
+    return a == 0 ? d : a == 255 ? s : reference_mix(d, s, a);
+  });
 }
 
 TEST(AlphaPicture, FullyTransparentLeavesBufferAndFullyOpaqueMatchesOpaqueClass) {
@@ -112,9 +95,9 @@ TEST(AlphaPicture, FullyTransparentLeavesBufferAndFullyOpaqueMatchesOpaqueClass)
     clear.push_back({i, 0});
     solid.push_back({i, 255});
   }
-  Loaded transparent = load(apic_test::alpha8(3, 2, kPalette, clear));
-  Loaded opaque_alpha = load(apic_test::alpha8(3, 2, kPalette, solid));
-  Loaded opaque = load(apic_test::opaque8(3, 2, kPalette, indices));
+  apic_test::LoadedPicture transparent = apic_test::load_picture(apic_test::alpha8(3, 2, kPalette, clear));
+  apic_test::LoadedPicture opaque_alpha = apic_test::load_picture(apic_test::alpha8(3, 2, kPalette, solid));
+  apic_test::LoadedPicture opaque = apic_test::load_picture(apic_test::opaque8(3, 2, kPalette, indices));
   ASSERT_TRUE(transparent.pic && opaque_alpha.pic && opaque.pic);
   const Rect view = guikit::view_for_position(1, 2, Size{5, 5});
 
@@ -149,7 +132,7 @@ RefWeights reference_weights(double opacity, double fx, double fy) {
 
 // One white opaque texel over black: each of the four covered pixels shows its weight.
 TEST(AlphaPicture, FractionalPlacementSplitsOneTexelIntoWeightsSummingToTheOpacity) {
-  Loaded l = load(apic_test::alpha8(1, 1, {0x00FFFFFF}, {{0, 255}}));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(1, 1, {0x00FFFFFF}, {{0, 255}}));
   ASSERT_TRUE(l.pic);
   const double fractions[][2] = {{0.0, 0.0}, {0.25, 0.5}, {0.7, 0.1}, {0.5, 0.5}, {0.99, 0.37}};
   const float opacities[] = {1.0f, 0.5f, 0.3f, 0.01f};
@@ -177,7 +160,7 @@ TEST(AlphaPicture, FractionalPlacementSplitsOneTexelIntoWeightsSummingToTheOpaci
 
 TEST(AlphaPicture, FractionalPlacementInsideAUniformPictureUsesTheWholeOpacity) {
   std::vector<std::pair<uint8_t, uint8_t>> pairs(25, {0, 200});
-  Loaded l = load(apic_test::alpha8(5, 5, {0x00FF8000}, pairs));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(5, 5, {0x00FF8000}, pairs));
   ASSERT_TRUE(l.pic);
   MemoryRenderingBuffer buffer(8, 8, 0x00204060);
   l.pic->draw_at_faded(1.3f, 1.8f, Size{8, 8}, buffer, kAll, 0.75f);
@@ -206,7 +189,7 @@ TEST(AlphaPicture, FractionalPlacementKeepsToClipViewAndBuffer) {
   std::vector<std::pair<uint8_t, uint8_t>> pairs;
   for (int i = 0; i < 4; ++i) pairs.push_back({0, 255});
   for (int i = 0; i < 4; ++i) pairs.push_back({1, 255});
-  Loaded l = load(apic_test::alpha8(2, 4, {0x00FFFFFF, 0x00000000}, pairs));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(2, 4, {0x00FFFFFF, 0x00000000}, pairs));
   ASSERT_TRUE(l.pic);
   const uint32_t fill = 0x00808080;
   MemoryRenderingBuffer buffer(6, 6, fill);
@@ -256,7 +239,7 @@ TEST(AlphaPicture, FractionalPlacementKeepsToClipViewAndBuffer) {
 
 TEST(AlphaPicture, WholePlacementOfTrueColourMatchesTheSameWeights) {
   std::vector<uint32_t> words = {0xFF102030, 0x80FFFFFF, 0x00123456, 0x40000000};
-  Loaded l = load(apic_test::true_colour(1, 2, 2, words));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::true_colour(1, 2, 2, words));
   ASSERT_TRUE(l.pic);
   const uint32_t fill = 0x00707070;
   MemoryRenderingBuffer buffer(4, 4, fill);
@@ -279,7 +262,7 @@ TEST(AlphaPicture, WholePlacementOfTrueColourMatchesTheSameWeights) {
 double tent(double t) { return std::fabs(t) >= 1.0 ? 0.0 : 1.0 - std::fabs(t); }
 
 TEST(AlphaPicture, RotatedSingleTexelSpreadsLikeABilinearSample) {
-  Loaded l = load(apic_test::alpha8(1, 1, {0x00FFFFFF}, {{0, 255}}));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(1, 1, {0x00FFFFFF}, {{0, 255}}));
   ASSERT_TRUE(l.pic);
   const float angles[] = {0.0f, 0.3f, 0.785398f, 2.0f, -1.1f};
   const float centres[][2] = {{4.0f, 4.0f}, {4.25f, 3.5f}, {3.9f, 4.6f}};
@@ -317,33 +300,28 @@ TEST(AlphaPicture, QuarterTurnOfAnAsymmetricPicture) {
   std::vector<uint32_t> palette = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFF00, 0x0000FFFF, 0x00FF00FF};
   std::vector<std::pair<uint8_t, uint8_t>> pairs;
   for (uint8_t i = 0; i < 6; ++i) pairs.push_back({i, 255});
-  Loaded l = load(apic_test::alpha8(3, 2, palette, pairs));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(3, 2, palette, pairs));
   ASSERT_TRUE(l.pic);
   const uint32_t fill = 0x00000000;
   MemoryRenderingBuffer buffer(8, 8, fill);
   const float quarter = static_cast<float>(M_PI / 2.0);
   l.pic->draw_rotated(2.0f, 5.0f, quarter, buffer, kAll);
   // A counter-clockwise quarter turn on screen takes picture pixel (px, py) to (cx + py, cy - px).
-  for (int32_t y = 0; y < 8; ++y) {
-    for (int32_t x = 0; x < 8; ++x) {
-      const int32_t py = x - 2;
-      const int32_t px = 5 - y;
-      uint32_t want = fill;
-      if (px >= 0 && px < 3 && py >= 0 && py < 2) {
-        const uint32_t s = palette[py * 3 + px];
-        want = 0;
-        for (int c = 0; c < 3; ++c) {
-          want |= static_cast<uint32_t>(std::floor(apic_test::byte_of(s, c) * 255.0 * 256.0 / 65536.0)) << (8 * c);
-        }
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const int32_t py = x - 2, px = 5 - y;
+    if (px < 0 || px >= 3 || py < 0 || py >= 2) return fill;
+    uint32_t want = 0;
+    for (int c = 0; c < 3; ++c) {
+      want |= static_cast<uint32_t>(std::floor(apic_test::byte_of(palette[py * 3 + px], c) * 255.0 * 256.0 / 65536.0))
+              << (8 * c);
     }
-  }
+    return want;
+  });
 }
 
 TEST(AlphaPicture, RotationKeepsToTheClipAndFades) {
   std::vector<std::pair<uint8_t, uint8_t>> pairs(16, {0, 255});
-  Loaded l = load(apic_test::alpha8(4, 4, {0x00FFFFFF}, pairs));
+  apic_test::LoadedPicture l = apic_test::load_picture(apic_test::alpha8(4, 4, {0x00FFFFFF}, pairs));
   ASSERT_TRUE(l.pic);
   MemoryRenderingBuffer clipped(10, 10, 0);
   const Rect clip{3, 2, 6, 5};

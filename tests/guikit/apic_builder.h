@@ -2,12 +2,21 @@
 
 // Hand-made "APIC" pictures in memory for the toolkit tests: header, palette and
 // pixels laid out as the stored resources are (palette right after the header,
-// pixels right after the palette).
+// pixels right after the palette); and independent per-pixel references.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "guikit/font_factory.h"
+#include "guikit/memory_rendering_buffer.h"
+#include "guikit/pic_data_factory.h"
+#include "guikit/rect.h"
 
 namespace apic_test {
 
@@ -111,6 +120,75 @@ inline ApicBuilder unicolor_font(const std::vector<int32_t>& cell_widths, int32_
     marker = static_cast<uint8_t>(255 - marker);
   }
   return b;
+}
+
+// A buffer filled with a recognisable pattern (fourth byte set too, to see it kept).
+inline guikit::MemoryRenderingBuffer patterned_buffer(int32_t width, int32_t height) {
+  guikit::MemoryRenderingBuffer buffer(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      buffer.get_pixels()[y * width + x] =
+          0xA5000000u | (static_cast<uint32_t>(x * 37 + y * 11) & 0xFF) << 16 |
+          (static_cast<uint32_t>(x * 5 + y * 71) & 0xFF) << 8 | (static_cast<uint32_t>(x * 13 + y * 29 + 7) & 0xFF);
+    }
+  }
+  return buffer;
+}
+
+inline std::vector<uint32_t> snapshot(const guikit::MemoryRenderingBuffer& buffer) {
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < buffer.get_height(); ++y) {
+    for (int32_t x = 0; x < buffer.get_width(); ++x) out.push_back(buffer.pixel(x, y));
+  }
+  return out;
+}
+
+inline int32_t byte_of(uint32_t word, int channel) { return static_cast<int32_t>((word >> (8 * channel)) & 0xFF); }
+
+// d + floor((s - d) * a / 256), worked out in double.
+inline uint32_t reference_toward(uint32_t d, uint32_t s, int32_t a) {
+  uint32_t out = d & 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const double dc = byte_of(d, c);
+    const double v = dc + std::floor((byte_of(s, c) - dc) * a / 256.0);
+    out |= static_cast<uint32_t>(v) << (8 * c);
+  }
+  return out;
+}
+
+// Picture pixel (x, y) shown at buffer (x - view.left, y - view.top) when it lies
+// in the picture, view and clip.
+inline bool shown(int32_t x, int32_t y, int32_t width, int32_t height, const guikit::Rect& view,
+                  const guikit::Rect& clip) {
+  return x >= 0 && y >= 0 && x < width && y < height && view.contains(x, y) && clip.contains(x, y);
+}
+
+// Every pixel of the buffer against the reference's value for it.
+template <class Want>
+void expect_pixels(const guikit::MemoryRenderingBuffer& buffer, Want want) {
+  for (int32_t y = 0; y < buffer.get_height(); ++y) {
+    for (int32_t x = 0; x < buffer.get_width(); ++x) EXPECT_EQ(buffer.pixel(x, y), want(x, y)) << x << "," << y;
+  }
+}
+
+// A picture or font read from built bytes, which it keeps alive.
+struct LoadedPicture {
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<guikit::PicDataInterface> pic;
+};
+inline LoadedPicture load_picture(const ApicBuilder& builder) {
+  LoadedPicture l{builder.build(), nullptr};
+  l.pic = guikit::PicDataFactory::create_from_memory(l.bytes.data(), l.bytes.size());
+  return l;
+}
+struct LoadedFont {
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<guikit::FontInterface> font;
+};
+inline LoadedFont load_font(const ApicBuilder& builder) {
+  LoadedFont l{builder.build(), nullptr};
+  l.font = guikit::FontFactory::create_from_memory(l.bytes.data(), l.bytes.size());
+  return l;
 }
 
 }  // namespace apic_test

@@ -213,14 +213,13 @@ TEST(ControlsProtocol, MarkersAreDrawnAfterTheControlAtItsPosition) {
   TaggedControl c(1);
   s.add(c, Point{20, 30}, Rect{0, 0, 10, 10});
   c.set_markers({mark.at(3, 4)});
-  s.window.paint_all();
-  EXPECT_EQ(0u, s.window.pixel(23, 34));
   c.set_marker(0);
   EXPECT_FALSE(s.window.get_invalidated().empty());
   s.window.paint_all();
-  EXPECT_EQ(0x00FF0000u, s.window.pixel(23, 34));
-  EXPECT_EQ(0x00FF0000u, s.window.pixel(24, 35));
-  EXPECT_EQ(0u, s.window.pixel(25, 36));
-  c.set_marker(5);  // no such marker: nothing drawn
-  s.window.paint_all();
+  for (int y = 33; y <= 36; ++y) {
+    for (int x = 22; x <= 25; ++x) {
+      const bool on = x >= 23 && x <= 24 && y >= 34 && y <= 35;
+      EXPECT_EQ(on ? 0x00FF0000u : 0u, s.window.pixel(x, y)) << x << "," << y;
+    }
+  }
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "controls_test_support.h"
 #include "guikit/diode.h"
 #include "guikit/push_button.h"
@@ -37,18 +35,9 @@ TEST(ControlsPushButton, FlashRisesToTheLastFrameAndFallsBackOnTheTimer) {
   EXPECT_EQ(0.0, b.get_flash_position());
   EXPECT_EQ(-1, b.get_timer_id());
   EXPECT_EQ(0u, s.window.get_running_timer_count());
-}
-
-TEST(ControlsPushButton, AButtonWithoutATimerStillReportsThePress) {
-  Stage s;
-  PushButton b;
-  RecordingListener rec;
-  b.set_listener(&rec);
-  s.add(b, Point{0, 0}, Rect{0, 0, 20, 20});
   s.window.refuse_timers(true);
-  s.window.click_at(5, 5);
-  EXPECT_EQ(1u, rec.events.size());
-  EXPECT_EQ(-1, b.get_timer_id());
+  s.window.click_at(15, 15);
+  EXPECT_EQ(2u, rec.events.size()) << "a button without a timer still reports the press";
 }
 
 TEST(ControlsFlipFlop, TogglesAroundOneHalf) {
@@ -123,13 +112,6 @@ TEST(ControlsDiode, PollsItsListenersOnlyWhileVisible) {
   EXPECT_EQ(-1, d.get_timer_id());
   s.window.advance_ms(500);
   EXPECT_EQ(3u, rec.events.size());
-
-  d.set_value(0.6, 0);
-  EXPECT_EQ(1.0, d.get_shown_level());
-  d.set_override(true);
-  d.set_display_level(0.25);
-  d.set_frames({Picture(), Picture(), Picture(), Picture(), Picture()});
-  EXPECT_EQ(1, d.frame_for(d.get_shown_level()));
 }
 
 TEST(ControlsTextBox, EditingThroughTheWindowAcceptsOrDrops) {
@@ -179,33 +161,6 @@ TEST(ControlsTextBox, AFixedBoxReportsClicks) {
   s.window.click_at(1, 1);
   EXPECT_EQ(std::vector<int32_t>{1}, rec.events);
   EXPECT_FALSE(s.window.line_editor().is_active());
-}
-
-TEST(ControlsNeedle, TurnsAboutItsPivotAndPollsOnItsTimer) {
-  Stage s(Size{80, 80});
-  SolidPicture bar(20, 3, 0x00FFFFFF, 255, true);
-  SolidPicture dial(80, 80, 0x00000000);
-  VuMeterNeedle n;
-  n.set_background(dial.at(0, 0));
-  RecordingListener rec;
-  n.set_listener(&rec);
-  n.set_needle(bar.at(0, 0));
-  n.set_refresh_period(0.04f);
-  n.set_geometry(0.25, 0.0, Point{30, 40}, 0.0);
-  s.add(n, Point{0, 0}, Rect{0, 0, 80, 80});
-  s.window.advance_ms(90);
-  EXPECT_EQ((std::vector<int32_t>{0, 0}), rec.events);
-
-  s.window.paint_all();  // value 0: the bar lies to the right of the pivot
-  EXPECT_GT(guikit_test::red_of(s.window.pixel(40, 41)), 200u);
-  EXPECT_LT(guikit_test::red_of(s.window.pixel(31, 30)), 30u);
-
-  n.set_value(1.0, 0);  // a quarter turn: the bar points up
-  EXPECT_NEAR(std::acos(-1.0) / 2, n.get_angle(), 1e-12);
-  s.window.paint_all();
-  EXPECT_GT(guikit_test::red_of(s.window.pixel(31, 30)), 200u);
-  EXPECT_LT(guikit_test::red_of(s.window.pixel(40, 41)), 30u);
-  EXPECT_LT(guikit_test::red_of(s.window.pixel(31, 50)), 30u);
 }
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "guikit/apic_builder.h"
 #include "guikit/font_factory.h"
-#include "guikit/picture_test_util.h"
 
 namespace {
 
@@ -19,23 +18,11 @@ using guikit::MemoryRenderingBuffer;
 using guikit::Rect;
 using guikit::Text;
 
-struct LoadedFont {
-  std::vector<uint8_t> bytes;
-  std::unique_ptr<FontInterface> font;
-};
-
-LoadedFont load(const apic_test::ApicBuilder& builder) {
-  LoadedFont l;
-  l.bytes = builder.build();
-  l.font = FontFactory::create_from_memory(l.bytes.data(), l.bytes.size());
-  return l;
-}
-
 // A font of `cells` glyphs 2 rows high; glyph n is (n % 3) + 1 columns wide and every
 // pixel of it has coverage 255, so drawn pixels are easy to find.
 struct SolidFont {
   std::vector<int32_t> widths;
-  LoadedFont loaded;
+  apic_test::LoadedFont loaded;
 };
 
 SolidFont solid_font(int cells) {
@@ -43,7 +30,7 @@ SolidFont solid_font(int cells) {
   for (int n = 0; n < cells; ++n) f.widths.push_back(n % 3 + 1);
   int32_t width = 0;
   for (int32_t w : f.widths) width += w;
-  f.loaded = load(apic_test::unicolor_font(f.widths, 2, std::vector<uint8_t>(2 * width, 255)));
+  f.loaded = apic_test::load_font(apic_test::unicolor_font(f.widths, 2, std::vector<uint8_t>(2 * width, 255)));
   return f;
 }
 
@@ -60,7 +47,7 @@ TEST(Font, MarkerRowRunsBecomeGlyphCells) {
   apic_test::ApicBuilder b = apic_test::unicolor_font({9}, 2, coverage);
   const uint8_t marker[9] = {7, 7, 0, 0, 0, 7, 255, 255, 3};
   for (int i = 0; i < 9; ++i) b.pixels[18 + i] = marker[i];
-  LoadedFont l = load(b);
+  apic_test::LoadedFont l = apic_test::load_font(b);
   ASSERT_TRUE(l.font);
   const int32_t expected[][2] = {{2, 0}, {3, 2}, {1, 5}, {2, 6}, {1, 8}};
   ASSERT_EQ(l.font->get_glyph_count(), 5);
@@ -73,21 +60,17 @@ TEST(Font, MarkerRowRunsBecomeGlyphCells) {
 
 TEST(Font, UnicolorGlyphBlendsTowardTheColourByCoverage) {
   const std::vector<uint8_t> coverage = {0, 1, 128, 255, 64, 200, 33, 0};
-  LoadedFont l = load(apic_test::unicolor_font({4}, 2, coverage));
+  apic_test::LoadedFont l = apic_test::load_font(apic_test::unicolor_font({4}, 2, coverage));
   ASSERT_TRUE(l.font);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(6, 4);
   const MemoryRenderingBuffer before = buffer;
   const uint32_t colour = 0x00F08010;
   l.font->draw_text(Rect{1, 1, 6, 4}, colour, Text(std::string(1, '\0')), buffer);
-  for (int32_t y = 0; y < 4; ++y) {
-    for (int32_t x = 0; x < 6; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x >= 1 && x <= 4 && y >= 1 && y <= 2) {
-        want = apic_test::reference_toward(want, colour, coverage[(y - 1) * 4 + (x - 1)]);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    const bool glyph = x >= 1 && x <= 4 && y >= 1 && y <= 2;
+    return glyph ? apic_test::reference_toward(before.pixel(x, y), colour, coverage[(y - 1) * 4 + (x - 1)])
+                 : before.pixel(x, y);
+  });
 }
 
 TEST(Font, MulticolorGlyphUsesItsPaletteAndTransparency) {
@@ -95,22 +78,17 @@ TEST(Font, MulticolorGlyphUsesItsPaletteAndTransparency) {
   // 3 x 2 glyph rows plus a marker row of one cell (index 0 everywhere).
   std::vector<std::pair<uint8_t, uint8_t>> pairs = {{0, 0}, {1, 255}, {2, 100}, {1, 1}, {2, 254}, {0, 128},
                                                      {0, 9}, {0, 9},   {0, 9}};
-  LoadedFont l = load(apic_test::alpha8(3, 3, palette, pairs));
+  apic_test::LoadedFont l = apic_test::load_font(apic_test::alpha8(3, 3, palette, pairs));
   ASSERT_TRUE(l.font);
   ASSERT_EQ(l.font->get_glyph_count(), 1);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(4, 3);
   const MemoryRenderingBuffer before = buffer;
   l.font->draw_text(Rect{0, 0, 4, 3}, 0x00FFFFFF, Text(std::string(1, '\0')), buffer);
-  for (int32_t y = 0; y < 3; ++y) {
-    for (int32_t x = 0; x < 4; ++x) {
-      uint32_t want = before.pixel(x, y);
-      if (x < 3 && y < 2) {
-        const auto& p = pairs[y * 3 + x];
-        want = apic_test::reference_toward(want, palette[p.first], 255 - p.second);
-      }
-      EXPECT_EQ(buffer.pixel(x, y), want) << x << "," << y;
-    }
-  }
+  apic_test::expect_pixels(buffer, [&](int32_t x, int32_t y) {
+    if (x >= 3 || y >= 2) return before.pixel(x, y);
+    const auto& p = pairs[y * 3 + x];
+    return apic_test::reference_toward(before.pixel(x, y), palette[p.first], 255 - p.second);
+  });
 }
 
 TEST(Font, AlignmentLeftCentreRight) {
@@ -147,7 +125,7 @@ TEST(Font, AlignmentLeftCentreRight) {
 TEST(Font, GlyphsAreCutAtTheRectangleAndBufferEdges) {
   // Cells of distinct coverage columns, so cut glyphs show which columns remain.
   std::vector<uint8_t> coverage = {10, 20, 30, 40, 50, 60};
-  LoadedFont l = load(apic_test::unicolor_font({3, 3}, 1, coverage));
+  apic_test::LoadedFont l = apic_test::load_font(apic_test::unicolor_font({3, 3}, 1, coverage));
   ASSERT_TRUE(l.font);
   const std::string chars = {0, 1};
   const uint32_t colour = 0x00FFFFFF;
@@ -188,7 +166,7 @@ TEST(Font, GlyphsAreCutAtTheRectangleAndBufferEdges) {
 
 TEST(Font, RowsAreCutToTheRectangleHeightAndTheBuffer) {
   // Three glyph rows of coverage 100, 150, 200.
-  LoadedFont l = load(apic_test::unicolor_font({2}, 3, {100, 100, 150, 150, 200, 200}));
+  apic_test::LoadedFont l = apic_test::load_font(apic_test::unicolor_font({2}, 3, {100, 100, 150, 150, 200, 200}));
   ASSERT_TRUE(l.font);
   auto level = [](int32_t c) { return static_cast<int32_t>((255 * c) >> 8); };
   struct Case {

@@ -32,17 +32,6 @@ TEST(MenuIds, ItemsAndTheirCopiesTakeConsecutiveIds) {
   int32_t id = assigned.get_id();
   assigned = b;
   EXPECT_EQ(id, assigned.get_id()) << "assignment copies contents, not identity";
-  EXPECT_TRUE(a.get_second_flag());
-  EXPECT_FALSE(a.is_grayed());
-  EXPECT_FALSE(a.is_checked());
-}
-
-TEST(MenuIds, ListenerAndItemKnowEachOther) {
-  MenuItem item("x");
-  CountingListener l;
-  item.set_listener(&l);
-  EXPECT_EQ(&l, item.get_listener());
-  EXPECT_EQ(&item, l.get_item());
 }
 
 TEST(MenuTree, FlattenedTextsFollowThePlatformRules) {

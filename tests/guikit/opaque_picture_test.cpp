@@ -8,7 +8,6 @@
 
 #include "guikit/apic_builder.h"
 #include "guikit/pic_data_factory.h"
-#include "guikit/picture_test_util.h"
 
 namespace {
 
@@ -81,8 +80,8 @@ void check_against_reference(const PicDataInterface& pic, Expected expected) {
 }
 
 TEST(OpaquePicture, PaletteCopyMatchesReferenceAcrossEveryEdge) {
-  const auto bytes = apic_test::opaque8(kW, kH, kPalette, picture_indices()).build();
-  auto pic = PicDataFactory::create_from_memory(bytes.data(), bytes.size());
+  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::opaque8(kW, kH, kPalette, picture_indices()));
+  const auto& pic = l.pic;
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->get_width(), kW);
   EXPECT_EQ(pic->get_height(), kH);
@@ -91,15 +90,15 @@ TEST(OpaquePicture, PaletteCopyMatchesReferenceAcrossEveryEdge) {
 
 TEST(OpaquePicture, TrueColourCopiesWholeWordsAcrossEveryEdge) {
   const auto words = true_colour_words();
-  const auto bytes = apic_test::true_colour(0, kW, kH, words).build();
-  auto pic = PicDataFactory::create_from_memory(bytes.data(), bytes.size());
+  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::true_colour(0, kW, kH, words));
+  const auto& pic = l.pic;
   ASSERT_TRUE(pic);
   check_against_reference(*pic, [&](int32_t x, int32_t y) { return words[y * kW + x]; });
 }
 
 TEST(OpaquePicture, FractionalPlacementSnapsDownAndFadingIsIgnored) {
-  const auto bytes = apic_test::opaque8(kW, kH, kPalette, picture_indices()).build();
-  auto pic = PicDataFactory::create_from_memory(bytes.data(), bytes.size());
+  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::opaque8(kW, kH, kPalette, picture_indices()));
+  const auto& pic = l.pic;
   ASSERT_TRUE(pic);
   const Rect all{-100, -100, 100, 100};
   const Size size{9, 8};
@@ -127,8 +126,8 @@ TEST(OpaquePicture, FractionalPlacementSnapsDownAndFadingIsIgnored) {
 }
 
 TEST(OpaquePicture, RotationDrawsNothing) {
-  const auto bytes = apic_test::true_colour(0, kW, kH, true_colour_words()).build();
-  auto pic = PicDataFactory::create_from_memory(bytes.data(), bytes.size());
+  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::true_colour(0, kW, kH, true_colour_words()));
+  const auto& pic = l.pic;
   ASSERT_TRUE(pic);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(8, 8);
   const auto before = apic_test::snapshot(buffer);
@@ -138,8 +137,8 @@ TEST(OpaquePicture, RotationDrawsNothing) {
 }
 
 TEST(OpaquePicture, AbsurdCoordinatesDrawNothing) {
-  const auto bytes = apic_test::opaque8(kW, kH, kPalette, picture_indices()).build();
-  auto pic = PicDataFactory::create_from_memory(bytes.data(), bytes.size());
+  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::opaque8(kW, kH, kPalette, picture_indices()));
+  const auto& pic = l.pic;
   ASSERT_TRUE(pic);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(8, 8);
   const auto before = apic_test::snapshot(buffer);

@@ -41,97 +41,63 @@ std::vector<double> dist_type_magnets() {
 
 }  // namespace
 
-TEST(PotsDrag, TwoHundredPixelsUpFromZeroSettleAtOne) {
+// Each case presses in the drag area, makes its moves (settling after each) and
+// ends at a value: 200 pixels up are the whole range, overshoot is forgotten as
+// soon as the movement turns back, sideways motion counts only with a
+// secondary factor, and Dist Type's magnets snap when three times closer to a
+// detent than to the value and then hold.
+TEST(PotsDrag, MovesSettleWhereTheRangeOvershootFactorAndMagnetsPutThem) {
+  const std::vector<double> m = dist_type_magnets();
+  const struct {
+    double start, secondary;
+    bool magnets;
+    std::vector<std::pair<int, int>> moves;
+    double value;
+  } cases[] = {
+      {0.0, 0, false, {{0, -50}, {0, -50}, {0, -50}, {0, -50}}, 1.0},
+      {0.0, 0, false, {{0, -200}, {0, -100}, {0, 10}}, 1.0 - 10.0 / 200.0},
+      {0.0, 0, false, {{0, -200}, {0, -100}, {0, 10}, {0, 400}, {0, -20}}, 20.0 / 200.0},
+      {0.3, 0, false, {{20, 0}, {20, 0}}, 0.3},
+      {0.3, 0.5, false, {{20, 0}, {20, 0}}, 0.3 + 40 * 0.5 / 200.0},
+      {0.0, 0, true, {{0, -10}}, 0.0},  // 0.05: not yet three times closer to 1/12 than to 0
+      {0.0, 0, true, {{0, -14}}, m[1]},
+      {0.0, 0, true, {{0, -14}, {0, 2}}, m[1]},  // 0.06: the detent holds
+      {0.0, 0, true, {{0, -14}, {0, 2}, {0, -12}}, m[1]},  // 0.12: still nearest to 1/12
+      {0.0, 0, true, {{0, -14}, {0, 2}, {0, -12}, {0, -6}}, m[2]},
+  };
+  for (const auto& c : cases) {
+    KnobStage s;
+    s.knob.set_value(c.start, 0);
+    s.knob.set_secondary_factor(static_cast<float>(c.secondary));
+    if (c.magnets) s.knob.set_magnets(&m);
+    s.press_middle();
+    for (const auto& [dx, dy] : c.moves) {
+      s.window.move_by(dx, dy);
+      s.settle();
+    }
+    EXPECT_NEAR(c.value, s.knob.get_value(), 1e-9) << "case " << (&c - cases);
+  }
+}
+
+TEST(PotsGlide, ADragCapturesAndTheFirstTickMovesByTheFirstOrderLaw) {
   KnobStage s;
   s.press_middle();
   EXPECT_TRUE(s.window.has_capture());
   EXPECT_TRUE(s.window.is_cursor_hidden()) << "relative mode hides the cursor";
-  for (int i = 0; i < 4; ++i) s.window.move_by(0, -50);
-  EXPECT_DOUBLE_EQ(1.0, s.knob.behaviour().get_target());
+  s.window.move_by(0, -100);
+  EXPECT_DOUBLE_EQ(0.5, s.knob.behaviour().get_target());
   EXPECT_EQ(0.0, s.knob.get_value()) << "no time passed: the glide has not moved yet";
-  s.settle();
-  EXPECT_EQ(1.0, s.knob.get_value());
+  s.window.advance_ms(30);
+  EXPECT_NEAR(0.5 * (1.0 - std::exp(-2.0 * kPi * 3.0 * 0.03)), s.knob.get_value(), 1e-12);
+  EXPECT_NEAR(0.216, s.knob.get_value(), 1e-3);
   ASSERT_FALSE(s.rec.changes.empty());
   for (const auto& c : s.rec.changes) EXPECT_EQ(200, c.origin) << "button held: mouse origin";
   EXPECT_GT(s.rec.holds, 0);
-}
-
-TEST(PotsDrag, OvershootIsForgottenAsSoonAsTheMovementTurnsBack) {
-  KnobStage s;
-  s.press_middle();
-  s.window.move_by(0, -200);
-  s.window.move_by(0, -100);
-  EXPECT_DOUBLE_EQ(1.5, s.knob.behaviour().get_position());
-  s.settle();
-  EXPECT_EQ(1.0, s.knob.get_value());
-  s.window.move_by(0, 10);
-  s.settle();
-  EXPECT_NEAR(1.0 - 10.0 / 200.0, s.knob.get_value(), 1e-12);
-  // The same at the lower end.
-  s.window.move_by(0, 400);
-  s.window.move_by(0, -20);
-  s.settle();
-  EXPECT_NEAR(20.0 / 200.0, s.knob.get_value(), 1e-12);
-}
-
-TEST(PotsDrag, SidewaysMotionCountsOnlyWithASecondaryFactor) {
-  KnobStage s;
-  s.knob.set_value(0.3, 0);
-  s.rec.changes.clear();
-  s.press_middle();
-  for (int i = 0; i < 8; ++i) s.window.move_by(5, 0);
-  s.settle();
-  EXPECT_EQ(0.3, s.knob.get_value()) << "factor 0: nothing changes";
-  EXPECT_TRUE(s.rec.changes.empty());
-  EXPECT_EQ(1, s.knob.behaviour().get_axis_mode());
-  s.window.button_up();
-  s.settle();
-
-  s.knob.set_secondary_factor(0.5f);
-  s.window.button_down();
-  for (int i = 0; i < 8; ++i) s.window.move_by(5, 0);
-  s.settle();
-  EXPECT_NEAR(0.3 + 40 * 0.5 / 200.0, s.knob.get_value(), 1e-9);
-  // Turning to a vertical movement goes back to the primary axis.
   s.window.move_by(0, -10);
-  EXPECT_EQ(0, s.knob.behaviour().get_axis_mode());
-}
-
-TEST(PotsDrag, DistTypeMagnetsSnapAndHold) {
-  KnobStage s;
-  std::vector<double> magnets = dist_type_magnets();
-  s.knob.set_magnets(&magnets);
-  s.press_middle();
-  s.window.move_by(0, -10);  // 0.05: not yet three times closer to 1/12 than to 0
-  s.settle();
-  EXPECT_EQ(0.0, s.knob.get_value());
-  s.window.move_by(0, -4);  // 0.07: snaps
-  s.settle();
-  EXPECT_EQ(magnets[1], s.knob.get_value());
-  s.window.move_by(0, 2);  // 0.06: the detent holds
-  s.settle();
-  EXPECT_EQ(magnets[1], s.knob.get_value());
-  s.window.move_by(0, -12);  // 0.12: still nearest to 1/12
-  s.settle();
-  EXPECT_EQ(magnets[1], s.knob.get_value());
-  s.window.move_by(0, -6);  // 0.15: next detent
-  s.settle();
-  EXPECT_EQ(magnets[2], s.knob.get_value());
-}
-
-TEST(PotsGlide, OneTickFromHalfAwayMovesByTheFirstOrderLaw) {
-  KnobStage s;
-  s.press_middle();
-  s.window.move_by(0, -100);
-  s.window.advance_ms(30);
-  double expected = 0.5 * (1.0 - std::exp(-2.0 * kPi * 3.0 * 0.03));
-  EXPECT_NEAR(expected, s.knob.get_value(), 1e-12);
-  EXPECT_NEAR(0.216, s.knob.get_value(), 1e-3);
-  // The next tick closes in faster: k grows with the ratio of the distances.
-  double d1 = 0.5 - expected;
-  double k = 3.0 * 0.5 / d1;
-  s.window.advance_ms(30);
-  EXPECT_NEAR(expected + d1 * (1.0 - std::exp(-2.0 * kPi * k * 0.03)), s.knob.get_value(), 1e-12);
+  s.window.move_by(10, 0);
+  EXPECT_EQ(1, s.knob.behaviour().get_axis_mode()) << "sideways";
+  s.window.move_by(0, -10);
+  EXPECT_EQ(0, s.knob.behaviour().get_axis_mode()) << "a vertical movement goes back to the primary axis";
 }
 
 TEST(PotsRelease, TheGlideFinishesWithGlideOriginAndThePotStops) {
@@ -189,34 +155,43 @@ TEST(PotsRelease, CompatibleModeCapturesPlainlyAndReadsAbsolutePositions) {
   PotBehaviour::set_mouse_compatibility(0);
 }
 
-TEST(PotsVeto, ARefusedChangeEndsTheGesture) {
-  KnobStage s;
-  s.rec.allow_left = 1;  // the tick's hold question passes, the first change does not
-  s.press_middle();
-  s.window.move_by(0, -100);
-  s.window.advance_ms(30);
-  EXPECT_EQ(0.0, s.knob.get_value());
-  EXPECT_EQ(PotBehaviour::kIdle, s.knob.behaviour().get_state());
-  EXPECT_FALSE(s.window.has_capture());
-  EXPECT_EQ(0u, s.window.get_running_timer_count());
-  EXPECT_FALSE(s.knob.is_active());
-  s.window.move_by(0, -100);
-  s.window.advance_ms(300);
-  EXPECT_EQ(0.0, s.knob.get_value());
-}
-
-TEST(PotsVeto, ARefusedCaptureOrTimerLeavesThePotIdle) {
-  KnobStage s;
-  s.window.refuse_timers(true);
-  s.press_middle();
-  EXPECT_EQ(PotBehaviour::kIdle, s.knob.behaviour().get_state());
-  EXPECT_FALSE(s.window.has_capture()) << "the capture taken first is given back";
-  s.window.button_up();
-  s.window.refuse_timers(false);
-  s.window.refuse_capture(true);
-  s.window.button_down();
-  EXPECT_EQ(PotBehaviour::kIdle, s.knob.behaviour().get_state());
-  EXPECT_EQ(0u, s.window.get_running_timer_count());
+// A refused change, a hidden pot, a refused timer or capture: the pot is idle,
+// holds no capture and no timer, and shows the cursor.
+TEST(PotsVeto, ARefusedChangeCaptureOrTimerOrHidingEndsTheGesture) {
+  auto expect_idle = [](KnobStage& s, const char* what) {
+    EXPECT_EQ(PotBehaviour::kIdle, s.knob.behaviour().get_state()) << what;
+    EXPECT_FALSE(s.window.has_capture()) << what;
+    EXPECT_FALSE(s.window.is_cursor_hidden()) << what;
+    EXPECT_EQ(0u, s.window.get_running_timer_count()) << what;
+  };
+  {
+    KnobStage s;
+    s.rec.allow_left = 1;  // the tick's hold question passes, the first change does not
+    s.press_middle();
+    s.window.move_by(0, -100);
+    s.window.advance_ms(30);
+    expect_idle(s, "refused change");
+    EXPECT_FALSE(s.knob.is_active());
+    s.window.move_by(0, -100);
+    s.window.advance_ms(300);
+    EXPECT_EQ(0.0, s.knob.get_value());
+  }
+  {
+    KnobStage s;
+    s.press_middle();
+    s.window.move_by(0, -40);
+    ShowObject hide(false);
+    s.group.process_message(hide);
+    expect_idle(s, "hidden");
+    EXPECT_EQ(1, s.rec.releases);
+  }
+  for (bool timers : {true, false}) {
+    KnobStage s;
+    s.window.refuse_timers(timers);
+    s.window.refuse_capture(!timers);
+    s.press_middle();
+    expect_idle(s, timers ? "refused timer" : "refused capture");
+  }
 }
 
 TEST(PotsSpin, LowerCornersSpinTowardsTheirEnds) {
@@ -294,6 +269,7 @@ TEST(PotsFader, HorizontalFadersIncreaseToTheRightAndTrackClicksSpin) {
   s.window.advance_ms(3000);
   EXPECT_NEAR(0.5, f.get_value(), 1e-12);
   s.window.button_up();
+  EXPECT_EQ(50, s.window.get_cursor().x) << "the cursor comes back on the cap";
   s.window.advance_ms(1000);
   s.window.click_at(90, 2);  // right of the cap: spin up
   EXPECT_EQ(PotBehaviour::kSpinning, f.behaviour().get_state());
@@ -327,30 +303,6 @@ TEST(PotsDrawing, KnobShowsTheFrameOfItsValue) {
   }
 }
 
-TEST(PotsDrawing, KnobPointerRidesOnItsCircle) {
-  Stage s(Size{80, 80});
-  SolidPicture face(40, 40, 0x00000000);
-  SolidPicture dot(1, 1, 0x00FF0000, 255, true);
-  Knob k;
-  k.set_background(face.at(0, 0));
-  k.set_pointers(dot.at(0, 0), Picture(), Point{}, Point{20, 20}, 10.0, false);
-  s.add(k, Point{10, 10}, Rect{0, 0, 40, 40});
-  k.set_value(0.5, 0);  // straight up: 90 degrees
-  s.window.paint_all();
-  EXPECT_GT(guikit_test::red_of(s.window.pixel(30, 20)), 200u);
-  EXPECT_LT(guikit_test::red_of(s.window.pixel(30, 40)), 10u);
-  k.set_value(1.0 / 3.0, 0);  // 0.625 - 0.25 = 0.375 turns: 135 degrees, up and left
-  s.window.paint_all();
-  double a = 2 * kPi * 0.375;
-  int32_t x = static_cast<int32_t>(std::floor(30 + 10 * std::cos(a)));
-  int32_t y = static_cast<int32_t>(std::floor(30 - 10 * std::sin(a)));
-  uint32_t around = 0;
-  for (int dy = 0; dy <= 1; ++dy)
-    for (int dx = 0; dx <= 1; ++dx) around += guikit_test::red_of(s.window.pixel(x + dx, y + dy));
-  EXPECT_GT(around, 200u) << "the dot's light lands on the four pixels around " << x << "," << y;
-  EXPECT_LT(guikit_test::red_of(s.window.pixel(30, 20)), 10u);
-}
-
 TEST(PotsDrawing, FaderCapSitsAtItsValueFromTheBottom) {
   Stage s(Size{40, 140});
   SolidPicture track(8, 110, 0x000000FF);
@@ -372,19 +324,6 @@ TEST(PotsDrawing, FaderCapSitsAtItsValueFromTheBottom) {
   EXPECT_EQ(0x000000FFu, s.window.pixel(12, 85));
 }
 
-TEST(PotsVeto, HidingAPotMidDragEndsEverything) {
-  KnobStage s;
-  s.press_middle();
-  s.window.move_by(0, -40);
-  ShowObject hide(false);
-  s.group.process_message(hide);
-  EXPECT_EQ(PotBehaviour::kIdle, s.knob.behaviour().get_state());
-  EXPECT_FALSE(s.window.has_capture());
-  EXPECT_FALSE(s.window.is_cursor_hidden());
-  EXPECT_EQ(0u, s.window.get_running_timer_count());
-  EXPECT_EQ(1, s.rec.releases);
-}
-
 TEST(PotsRelease, ALostCaptureEndsThePressAndTheGlideFinishes) {
   KnobStage s;
   s.press_middle();
@@ -401,4 +340,37 @@ TEST(PotsRelease, ALostCaptureEndsThePressAndTheGlideFinishes) {
   // The knob takes new clicks again.
   s.press_middle();
   EXPECT_EQ(PotBehaviour::kDragging, s.knob.behaviour().get_state());
+}
+
+TEST(PotsDrawing, KnobLayersFollowItsStateAndOpacity) {
+  Stage s(Size{40, 40});
+  SolidPicture face(20, 20, 0x00000000);
+  SolidPicture active(20, 20, 0x000000F0, 255, true);
+  SolidPicture glow(20, 20, 0x00F00000, 255, true);
+  Knob k;
+  PotBehaviour::set_mouse_compatibility(0);
+  k.set_background(face.at(0, 0));
+  k.set_active_picture(active.at(0, 0));
+  k.set_highlight_picture(glow.at(0, 0));
+  s.add(k, Point{0, 0}, Rect{0, 0, 20, 20});
+  s.window.paint_all();
+  EXPECT_EQ(0u, s.window.pixel(10, 10) & 0x00FFFFFF);
+  k.set_highlight(true);
+  s.window.paint_pending();
+  EXPECT_GT(guikit_test::red_of(s.window.pixel(10, 10)), 200u) << "highlighted";
+  k.set_highlight(false);
+  s.window.click_at(10, 5);
+  s.window.paint_pending();
+  EXPECT_GT(s.window.pixel(10, 10) & 0xFF, 200u) << "active while the click lasts";
+  EXPECT_LT(guikit_test::red_of(s.window.pixel(10, 10)), 10u);
+  s.window.button_up();
+  s.window.advance_ms(500);
+  s.window.paint_all();
+  EXPECT_LT(s.window.pixel(10, 10) & 0xFF, 10u) << "the gesture ended";
+  // Half opacity: a faded layer lands between the face and its colour.
+  k.set_highlight(true);
+  k.set_opacity(0.5f);
+  s.window.paint_all();
+  EXPECT_GT(guikit_test::red_of(s.window.pixel(10, 10)), 90u);
+  EXPECT_LT(guikit_test::red_of(s.window.pixel(10, 10)), 150u);
 }

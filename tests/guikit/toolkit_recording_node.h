@@ -75,4 +75,25 @@ class RecordingHandler : public guikit::MessageHandlerInterface {
   RecordingNode node_;
 };
 
+// A control root for the platform window tests: keeps the mouse messages, the
+// timer ticks and the capture and pointer losses it is sent.
+class MessageRecorder : public guikit::MessageHandlerInterface {
+ public:
+  int32_t process_message(guikit::MessageInterface& m) override {
+    if (auto* c = dynamic_cast<guikit::MouseClick*>(&m)) clicks.push_back(*c);
+    if (auto* v = dynamic_cast<guikit::MouseMove*>(&m)) moves.push_back(v->position);
+    if (auto* w = dynamic_cast<guikit::MouseWheel*>(&m)) wheels.push_back(*w);
+    if (auto* n = dynamic_cast<guikit::Notify*>(&m)) notified.push_back(n->timer_id);
+    lost += dynamic_cast<guikit::MouseCaptureLost*>(&m) != nullptr;
+    left += dynamic_cast<guikit::MouseLeave*>(&m) != nullptr;
+    return 0;
+  }
+  std::vector<guikit::MouseClick> clicks;
+  std::vector<guikit::Point> moves;
+  std::vector<guikit::MouseWheel> wheels;
+  std::vector<int32_t> notified;
+  int lost = 0;
+  int left = 0;
+};
+
 }  // namespace guikit_test

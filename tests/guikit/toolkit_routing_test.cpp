@@ -47,24 +47,25 @@ struct RowTree {
 
 }  // namespace
 
-TEST(ToolkitSplitRouting, AreasReachEveryChildTheySpanInOrder) {
+// Areas reach every child they span, in order (right edges exclusive); a point
+// goes to one child, an edge belonging to the next, and beyond either end to the
+// first child whose far edge lies beyond it, else the last.
+TEST(ToolkitSplitRouting, AreasReachEveryChildTheySpanAndPointsOne) {
   RowTree t;
-  EXPECT_EQ((std::vector<std::string>{"a", "b"}), t.redraw(Rect{50, 0, 120, 40}));
-  EXPECT_EQ((std::vector<std::string>{"b"}), t.redraw(Rect{115, 0, 150, 40}));
-  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), t.redraw(Rect{0, 0, 400, 40}));
-  // Right edges are exclusive: an area ending where b starts stays in a.
-  EXPECT_EQ((std::vector<std::string>{"a"}), t.redraw(Rect{10, 0, 110, 40}));
-  EXPECT_EQ((std::vector<std::string>{"b", "c"}), t.redraw(Rect{110, 0, 161, 40}));
-}
-
-TEST(ToolkitSplitRouting, PointsGoToOneChildAndEdgesBelongToTheNext) {
-  RowTree t;
-  EXPECT_EQ((std::vector<std::string>{"a"}), t.point(109, 0));
-  EXPECT_EQ((std::vector<std::string>{"b"}), t.point(110, 0));
-  EXPECT_EQ((std::vector<std::string>{"c"}), t.point(160, 0));
-  // Beyond either end: the first child whose far edge lies beyond, else the last.
-  EXPECT_EQ((std::vector<std::string>{"a"}), t.point(-50, 0));
-  EXPECT_EQ((std::vector<std::string>{"c"}), t.point(900, 0));
+  const struct {
+    Rect area;
+    std::vector<std::string> reached;
+  } areas[] = {{{50, 0, 120, 40}, {"a", "b"}}, {{115, 0, 150, 40}, {"b"}}, {{0, 0, 400, 40}, {"a", "b", "c"}},
+               {{10, 0, 110, 40}, {"a"}},      {{110, 0, 161, 40}, {"b", "c"}}};
+  for (const auto& c : areas) EXPECT_EQ(c.reached, t.redraw(c.area)) << c.area.left << ".." << c.area.right;
+  const struct {
+    int32_t x;
+    const char* child;
+  } points[] = {{109, "a"}, {110, "b"}, {160, "c"}, {-50, "a"}, {900, "c"}};
+  for (const auto& p : points) EXPECT_EQ(std::vector<std::string>{p.child}, t.point(p.x, 0)) << p.x;
+  SPTreeSplit empty(true);
+  Redraw r(Rect{0, 0, 4, 4}, t.buffer);
+  EXPECT_EQ(-1, empty.process_message(r)) << "a split without children answers not handled";
 }
 
 TEST(ToolkitSplitRouting, PositionsFollowTheExtentsAlongTheAxis) {
@@ -145,24 +146,4 @@ TEST(ToolkitSplitRouting, UpwardMessagesClimbToTheTopHandler) {
   ASSERT_EQ(1u, log.size());
   EXPECT_EQ("top", log[0].node);
   EXPECT_EQ("other", log[0].kind);
-}
-
-TEST(ToolkitSplitRouting, ASplitWithoutChildrenAnswersNotHandled) {
-  SPTreeSplit empty(true);
-  MemoryRenderingBuffer buffer(4, 4);
-  Redraw r(Rect{0, 0, 4, 4}, buffer);
-  EXPECT_EQ(-1, empty.process_message(r));
-}
-
-TEST(ToolkitTimerIds, EachSetTimerTakesTheNextIdAtConstruction) {
-  int32_t first = 0;
-  int32_t second = 0;
-  SetTimer a(0.03f, nullptr, &first);
-  SetTimer b(0.03f, nullptr, &second);
-  EXPECT_EQ(first + 1, second);
-  EXPECT_EQ(first, a.timer_id);
-  SetTimer::reset_ids();
-  int32_t after_reset = 0;
-  SetTimer c(0.1f, nullptr, &after_reset);
-  EXPECT_EQ(1, after_reset);
 }

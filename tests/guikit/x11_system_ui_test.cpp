@@ -4,75 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "config/system_ui.h"
+#include "config/temp_dir.h"
+#include "x11_test_support.h"
 
 namespace {
 
-// Sets an environment variable for the scope of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
+using x11_test::ScopedEnv;
 
 // A folder of stand-in programs that is the whole PATH.
-class FakeTools {
+class FakeTools : public TempDir {
  public:
-  FakeTools() {
-    char tmpl[] = "/tmp/brakmorph_tools_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  ~FakeTools() {
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
   void add(const std::string& name, const std::string& body) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    chmod(path.c_str(), 0755);
+    std::ofstream(file(name)) << "#!/bin/sh\n" << body << "\n";
+    chmod(file(name).c_str(), 0755);
   }
-  std::string file(const std::string& name) const { return dir_ + "/" + name; }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
+  const std::string& dir() const { return path(); }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -85,7 +39,7 @@ TEST(X11SystemUi, TheBrowserLauncherGetsTheAddress) {
   std::string seen;
   for (int i = 0; i < 200 && seen.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    seen = read_file(tools.file("opened"));
+    seen = read_whole_file(tools.file("opened"));
   }
   EXPECT_EQ("http://example.invalid/jump.php?type=product&skin=1", seen);
 
@@ -117,7 +71,7 @@ TEST(X11SystemUi, DialogProgramsAnswerChosenCancelledOrFailed) {
   sys::FileDialogResult r = sys::platform_system_ui().run_file_dialog(request);
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("/home/u/banks/new.pbk", r.path);
-  const std::string args = read_file(tools.file("args"));
+  const std::string args = read_whole_file(tools.file("args"));
   EXPECT_NE(std::string::npos, args.find("--save\n"));
   EXPECT_NE(std::string::npos, args.find("--filename=/home/u/banks/mine.pbk\n"));
   EXPECT_NE(std::string::npos, args.find("--file-filter=All files | *.txt *.*\n")) << args;
@@ -129,10 +83,10 @@ TEST(X11SystemUi, DialogProgramsAnswerChosenCancelledOrFailed) {
 
   answer("", 0);
   EXPECT_EQ(0, sys::platform_system_ui().show_message_box("Error", "Bad bank\n\nCode -1002", 2, 0));
-  EXPECT_NE(std::string::npos, read_file(tools.file("args")).find("--ok-label=Yes\n"));
+  EXPECT_NE(std::string::npos, read_whole_file(tools.file("args")).find("--ok-label=Yes\n"));
   answer("", 1);
   EXPECT_EQ(1, sys::platform_system_ui().show_message_box("Error", "Bad bank", 1, 1));
-  EXPECT_NE(std::string::npos, read_file(tools.file("args")).find("--default-cancel\n"));
+  EXPECT_NE(std::string::npos, read_whole_file(tools.file("args")).find("--default-cancel\n"));
 }
 
 TEST(X11SystemUi, WithoutADisplayNothingCanBeShown) {

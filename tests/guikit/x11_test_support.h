@@ -15,8 +15,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <vector>
 
+#include "cli/png_file.h"
 #include "guikit/linux/menu_x11.h"
 #include "guikit/linux/window_x11.h"
 
@@ -195,35 +198,80 @@ inline Window wait_for_window(Display* display, const char* name, int timeout_ms
   return 0;
 }
 
-// The user's side of a menu: waits for it, acts, and always leaves it closed
-// (Escape as a last resort), so a failing test cannot hang in the menu loop.
-class MenuUser {
+// Sets (or with nullptr unsets) an environment variable for a scope.
+class ScopedEnv {
  public:
-  template <typename Act>
-  explicit MenuUser(Act act) {
-    thread_ = std::thread([this, act] {
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// Keeps a grab as a PNG for people to look at, in BRAKMORPH_SCREENSHOT_DIR when
+// the run gives one (a test run by hand leaves nothing behind).
+inline void keep_screenshot(const std::string& name, const std::vector<uint32_t>& rgb, int w, int h) {
+  const char* dir = std::getenv("BRAKMORPH_SCREENSHOT_DIR");
+  if (dir == nullptr || *dir == 0 || rgb.empty()) return;
+  mkdir(dir, 0755);
+  plugcore::write_png(std::string(dir) + "/" + name, plugcore::PixelImage{w, h, rgb});
+}
+
+// The user's side of a modal window (a menu, a dialog) found by its name: from
+// a thread with its own connection it waits for the window (and, for a dialog,
+// its keyboard focus), acts, and always leaves it closed, with Escape as a last
+// resort, so a failing test cannot hang in the modal loop.
+class ModalUser {
+ public:
+  using Act = std::function<void(Display*, User&, Window)>;
+  explicit ModalUser(Act act, std::string name = guikit::MenuX11::kWindowName, bool focus = false) {
+    thread_ = std::thread([this, act, name, focus] {
       Display* d = guikit::open_x_display();
       if (!d) return;
       User user(d);
-      Window menu = wait_for_window(d, guikit::MenuX11::kWindowName);
-      if (menu) {
+      const Window w = wait_for_window(d, name.c_str());
+      if (w && (!focus || wait_for_focus(d, w))) {
         found = true;
-        act(d, user, menu);
+        act(d, user, w);
       }
-      for (int i = 0; i < 3 && find_named_window(d, guikit::MenuX11::kWindowName); ++i) {
+      for (int i = 0; i < 10 && find_named_window(d, name.c_str()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (find_named_window(d, guikit::MenuX11::kWindowName)) user.tap(XK_Escape);
+        if (find_named_window(d, name.c_str())) {
+          escaped = true;
+          user.tap(XK_Escape);
+        }
       }
       XCloseDisplay(d);
     });
   }
-  ~MenuUser() { join(); }
+  ~ModalUser() { join(); }
   void join() {
     if (thread_.joinable()) thread_.join();
   }
   std::atomic<bool> found{false};
+  std::atomic<bool> escaped{false};  // the act did not close it
 
  private:
+  static bool wait_for_focus(Display* d, Window w) {
+    for (int i = 0; i < 200; ++i) {
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(d, &focus, &revert);
+      if (focus == w) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   std::thread thread_;
 };
 

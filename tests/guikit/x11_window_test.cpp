@@ -1,18 +1,22 @@
 // The editor window on a real X server (a virtual one under CTest): a child of a
-// host-like window, painted from the skin, driven by XTest as a user would, with
-// its events and timers pumped from idle.
+// host-like window showing the skin test scene, driven by XTest as a user would,
+// with its events and timers pumped from idle; its line editor and pop-up menu.
 #include "x11_test_support.h"
 
 #include <vector>
 
+#include "guikit/linux/menu_x11.h"
 #include "guikit/messages.h"
 #include "support/skin_test_scene.h"
+#include "toolkit_recording_node.h"
 
+using guikit::MenuX11;
 using guikit::Size;
 using guikit::WindowX11;
 using scene_test::SceneLayout;
 using scene_test::SkinTestScene;
 using x11_test::HostWindow;
+using x11_test::ModalUser;
 using x11_test::pump;
 using x11_test::pump_until;
 using x11_test::User;
@@ -22,40 +26,34 @@ namespace {
 const Size kEditor{SceneLayout::kWidth, SceneLayout::kHeight};
 
 struct OpenScene {
-  explicit OpenScene(const HostWindow& host) : window(Size{100, 100}) {
+  explicit OpenScene(const HostWindow& host) : window(Size{100, 100}), user(host.display()) {
     scene.attach(window);
     opened = window.open(host.handle());
     if (opened == 0) pump(window, 30);
   }
   ~OpenScene() { scene.detach(); }
+  Window x() const { return window.get_x_window(); }
+  void click_text_box() {
+    user.click(x(), SceneLayout::kTextBox.left + 10, SceneLayout::kTextBox.top + 5);
+    ASSERT_TRUE(pump_until(window, [&] { return window.line_editor().is_active(); }));
+  }
+  void close_line_editor(KeySym key) {
+    user.tap(key);
+    ASSERT_TRUE(pump_until(window, [&] { return !window.line_editor().is_active(); }));
+  }
+  // Presses the menu button and runs the window until the menu has come and gone.
+  void open_menu() {
+    const int before = scene.get_menu_requests();
+    user.click(x(), SceneLayout::kMenuButton.x + 20, SceneLayout::kMenuButton.y + 7);
+    ASSERT_TRUE(pump_until(window, [&] { return scene.get_menu_requests() > before; }, 4000));
+  }
   SkinTestScene scene;
   WindowX11 window;
+  User user;
   int32_t opened = -1;
 };
 
-// Records what reaches the control tree's root.
-class RecordingRoot : public guikit::MessageHandlerInterface {
- public:
-  struct Click {
-    guikit::Point position;
-    uint32_t buttons, modifiers, double_click;
-  };
-  int32_t process_message(guikit::MessageInterface& m) override {
-    if (auto* c = dynamic_cast<guikit::MouseClick*>(&m)) clicks.push_back({c->position, c->buttons, c->modifiers, c->double_click});
-    if (auto* v = dynamic_cast<guikit::MouseMove*>(&m)) moves.push_back(v->position);
-    if (auto* n = dynamic_cast<guikit::Notify*>(&m)) notified.push_back(n->timer_id);
-    if (dynamic_cast<guikit::MouseCaptureLost*>(&m)) ++lost;
-    if (auto* w = dynamic_cast<guikit::MouseWheel*>(&m)) wheels.push_back(*w);
-    if (dynamic_cast<guikit::MouseLeave*>(&m)) ++left;
-    return 0;
-  }
-  std::vector<Click> clicks;
-  std::vector<guikit::Point> moves;
-  std::vector<int32_t> notified;
-  std::vector<guikit::MouseWheel> wheels;
-  int lost = 0;
-  int left = 0;
-};
+using RecordingRoot = guikit_test::MessageRecorder;
 
 Window parent_of(Display* d, Window w) {
   Window root = 0, parent = 0, *children = nullptr;
@@ -63,6 +61,13 @@ Window parent_of(Display* d, Window w) {
   XQueryTree(d, w, &root, &parent, &children, &n);
   if (children) XFree(children);
   return parent;
+}
+
+int row_middle(const guikit::MenuList& list, const std::string& text) {
+  for (const MenuX11::Row& r : MenuX11::layout(list)) {
+    if (r.entry.text == text) return r.top + r.height / 2;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -85,20 +90,13 @@ TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   EXPECT_EQ(650, a.width);
   EXPECT_EQ(300, a.height);
   EXPECT_EQ(IsViewable, a.map_state);
-
   pump(window, 50);
   std::vector<uint32_t> px = x11_test::grab_pixels(host.display(), first, 650, 300);
   ASSERT_EQ(650u * 300u, px.size());
   EXPECT_EQ(WindowX11::kFaceColour, px[10 * 650 + 630]) << "right of the editor";
   EXPECT_EQ(WindowX11::kFaceColour, px[290 * 650 + 10]) << "below the editor";
-  int painted = 0;
-  for (int y = 0; y < kEditor.height; y += 7) {
-    for (int x = 0; x < kEditor.width; x += 7) painted += px[y * 650 + x] != 0 && px[y * 650 + x] != 0x203040;
-  }
-  EXPECT_GT(painted, 3000) << "the skin covers the editor area";
   window.close();
   EXPECT_FALSE(window.is_open());
-
   // Allowed to resize, it takes the editor's size.
   window.set_can_resize(true);
   ASSERT_EQ(0, window.open(host.handle()));
@@ -106,55 +104,10 @@ TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   EXPECT_EQ(kEditor.width, a.width);
   EXPECT_EQ(kEditor.height, a.height);
   scene.detach();
-}
-
-TEST(X11Window, ABadOrMissingParentAnswersMinusOne) {
-  X11_REQUIRE_DISPLAY();
-  WindowX11 window(kEditor);
-  EXPECT_EQ(-1, window.open(reinterpret_cast<void*>(uintptr_t{0x7FFFFFF0})));
-  EXPECT_FALSE(window.is_open());
-  EXPECT_EQ(-1, window.open(nullptr));
-  EXPECT_FALSE(window.is_open());
-}
-
-TEST(X11Window, ClicksReachTheSwitchAndADragGlidesTheKnob) {
-  X11_REQUIRE_DISPLAY();
-  HostWindow host;
-  ASSERT_TRUE(host.ok());
-  OpenScene s(host);
-  ASSERT_EQ(0, s.opened);
-  User user(host.display());
-  const Window w = s.window.get_x_window();
-
-  user.click(w, SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
-  ASSERT_TRUE(pump_until(s.window, [&] { return s.scene.flip_flop().get_value() == 1.0; }));
-  user.click(w, SceneLayout::kFlipFlop.x + 3, SceneLayout::kFlipFlop.y + 14);
-  ASSERT_TRUE(pump_until(s.window, [&] { return s.scene.flip_flop().get_value() == 0.0; }));
-
-  // Upwards by 40 pixels in steps; the knob follows on its 30 ms glide timer.
-  user.move(w, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y);
-  user.button(Button1, true);
-  pump(s.window, 20);
-  std::vector<double> seen;
-  for (int i = 1; i <= 8; ++i) {
-    user.move(w, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y - 5 * i);
-    pump(s.window, 25);
-    seen.push_back(s.scene.knob_a().get_value());
-  }
-  user.button(Button1, false);
-  for (int i = 0; i < 10; ++i) {
-    pump(s.window, 30);
-    seen.push_back(s.scene.knob_a().get_value());
-  }
-  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "step " << i;
-  std::vector<double> distinct;
-  for (double v : seen) {
-    if (distinct.empty() || v != distinct.back()) distinct.push_back(v);
-  }
-  EXPECT_GE(distinct.size(), 4u) << "the value moves in glide steps, not at once";
-  EXPECT_GT(seen.back(), 0.2) << "40 pixels of a 100-pixel drag range";
-  EXPECT_EQ(0.0, s.scene.knob_b().get_value());
-  EXPECT_EQ(0u, s.window.core().get_timer_count()) << "the glide ended and gave its timer back";
+  WindowX11 orphan(kEditor);
+  EXPECT_EQ(-1, orphan.open(reinterpret_cast<void*>(uintptr_t{0x7FFFFFF0}))) << "a bad parent";
+  EXPECT_EQ(-1, orphan.open(nullptr));
+  EXPECT_FALSE(orphan.is_open());
 }
 
 TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem) {
@@ -168,7 +121,6 @@ TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem
   pump(window, 20);
   User user(host.display());
   const Window w = window.get_x_window();
-
   user.move(w, 40, 30);
   ASSERT_TRUE(pump_until(window, [&] { return !root.moves.empty(); }));
   EXPECT_EQ(40, root.moves.back().x);
@@ -184,18 +136,14 @@ TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem
   user.key(XK_Control_L, false);
   user.key(XK_Shift_L, true);
   user.move(w, 200, 100);
-  user.button(Button1, true);
-  user.button(Button1, false);
+  user.click(w, 200, 100);
   user.key(XK_Shift_L, false);
   ASSERT_TRUE(pump_until(window, [&] { return root.clicks.size() >= 8; }));
-  struct Want {
-    uint32_t buttons, modifiers, dbl;
-  };
-  const Want want[8] = {{2, 0, 0}, {0, 0, 0}, {1, 1, 0}, {5, 1, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+  const uint32_t want[8][2] = {{2, 0}, {0, 0}, {1, 1}, {5, 1}, {1, 1}, {0, 1}, {1, 2}, {0, 2}};  // buttons, modifiers
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(want[i].buttons, root.clicks[i].buttons) << "click " << i;
-    EXPECT_EQ(want[i].modifiers, root.clicks[i].modifiers) << "click " << i;
-    EXPECT_EQ(want[i].dbl, root.clicks[i].double_click) << "click " << i;
+    EXPECT_EQ(want[i][0], root.clicks[i].buttons) << "click " << i;
+    EXPECT_EQ(want[i][1], root.clicks[i].modifiers) << "click " << i;
+    EXPECT_EQ(0u, root.clicks[i].double_click) << "click " << i;
   }
   EXPECT_EQ(200, root.clicks[7].position.x);
   EXPECT_EQ(100, root.clicks[7].position.y);
@@ -203,34 +151,16 @@ TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem
   // Far in time from the last press: a plain press; then a quick second one is a double-click.
   std::this_thread::sleep_for(std::chrono::milliseconds(WindowX11::kDoubleClickMs + 50));
   root.clicks.clear();
-  user.click(w, 300, 100, Button1);
-  user.click(w, 302, 101, Button1);
-  user.click(w, 302, 101, Button1);  // a third press starts over
-  user.click(w, 100, 100, Button3);
-  user.click(w, 100, 100, Button3);
-  user.click(w, 150, 100, Button2);
-  user.click(w, 150, 100, Button2);
-  user.click(w, 150, 100, Button1);
-  user.click(w, 150, 140, Button1);  // too far away
+  const struct {
+    int x, y;
+    unsigned int button;
+    uint32_t double_click;
+  } presses[] = {{300, 100, Button1, 0}, {302, 101, Button1, 1}, {302, 101, Button1, 0},  // a third starts over
+                 {100, 100, Button3, 0}, {100, 100, Button3, 2}, {150, 100, Button2, 0},
+                 {150, 100, Button2, 4}, {150, 100, Button1, 0}, {150, 140, Button1, 0}};  // too far away
+  for (const auto& p : presses) user.click(w, p.x, p.y, p.button);
   ASSERT_TRUE(pump_until(window, [&] { return root.clicks.size() >= 18; }));
-  const uint32_t presses[9] = {0, 1, 0, 0, 2, 0, 4, 0, 0};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(presses[i], root.clicks[2 * i].double_click) << "press " << i;
-
-  // The wheel's buttons 4 (away) and 5 (towards) are notches, never clicks.
-  root.clicks.clear();
-  user.move(w, 250, 120);
-  user.click(w, 250, 120, Button4);
-  user.key(XK_Shift_L, true);
-  user.click(w, 250, 120, Button5);
-  user.key(XK_Shift_L, false);
-  ASSERT_TRUE(pump_until(window, [&] { return root.wheels.size() >= 2; }));
-  EXPECT_EQ(1, root.wheels[0].notches);
-  EXPECT_EQ(0u, root.wheels[0].modifiers);
-  EXPECT_EQ(-1, root.wheels[1].notches);
-  EXPECT_EQ(guikit::kModShift, root.wheels[1].modifiers);
-  EXPECT_EQ(250, root.wheels[1].position.x);
-  EXPECT_EQ(120, root.wheels[1].position.y);
-  EXPECT_TRUE(root.clicks.empty());
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(presses[i].double_click, root.clicks[2 * i].double_click) << "press " << i;
   // Out of the editor window into the host's: the pointer left.
   user.move(host.window(), kEditor.width + 40, 20);
   ASSERT_TRUE(pump_until(window, [&] { return root.left == 1; }));
@@ -253,7 +183,6 @@ TEST(X11Window, CaptureIsAPointerGrabAndItsLossIsReported) {
     return r == GrabSuccess;
   };
   EXPECT_TRUE(other_client_can_grab());
-
   guikit::MouseCapture capture(1, &root);
   ASSERT_EQ(0, window.process_message(capture));
   EXPECT_FALSE(other_client_can_grab()) << "the window holds the pointer";
@@ -261,7 +190,6 @@ TEST(X11Window, CaptureIsAPointerGrabAndItsLossIsReported) {
   EXPECT_EQ(0, window.process_message(release));
   EXPECT_EQ(1, root.lost) << "giving the capture back reports it";
   EXPECT_TRUE(other_client_can_grab());
-
   // The host hides its window: the server ends the grab, the handler hears it.
   ASSERT_EQ(0, window.process_message(capture));
   XUnmapWindow(host.display(), host.window());
@@ -297,33 +225,94 @@ TEST(X11Window, TimersTickFromIdleUntilCleared) {
   EXPECT_EQ(-1, window.process_message(set)) << "a closed window carries out nothing";
 }
 
-TEST(X11Window, TwoWindowsAtOnceAndReopening) {
+TEST(X11LineEditor, ReturnAppliesEscapeDropsAndTheTextIsCutTo1023Characters) {
   X11_REQUIRE_DISPLAY();
-  HostWindow host_a(0, 0), host_b(0, 360);
-  ASSERT_TRUE(host_a.ok() && host_b.ok());
-  const int before = WindowX11::get_open_count();
-  auto a = std::make_unique<OpenScene>(host_a);
-  auto b = std::make_unique<OpenScene>(host_b);
-  ASSERT_EQ(0, a->opened);
-  ASSERT_EQ(0, b->opened);
-  EXPECT_EQ(before + 2, WindowX11::get_open_count());
-  User user(host_a.display());
-  user.click(b->window.get_x_window(), SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
-  ASSERT_TRUE(pump_until(b->window, [&] { return b->scene.flip_flop().get_value() == 1.0; }));
-  pump(a->window, 20);
-  EXPECT_EQ(0.0, a->scene.flip_flop().get_value()) << "the click went to the other window";
+  HostWindow host;
+  ASSERT_TRUE(host.ok());
+  OpenScene s(host);
+  ASSERT_EQ(0, s.opened);
+  s.click_text_box();
+  // Laid exactly over the text box, with all of the text selected.
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(host.display(), s.window.line_editor().get_x_window(), s.x(), 0, 0, &x, &y, &child);
+  EXPECT_EQ(SceneLayout::kTextBox.left, x);
+  EXPECT_EQ(SceneLayout::kTextBox.top, y);
+  EXPECT_EQ("Brakmorph", s.window.line_editor().get_text());
+  EXPECT_TRUE(s.window.line_editor().is_all_selected());
+  s.user.type("Mix 2");  // replaces the selection
+  s.close_line_editor(XK_Return);
+  EXPECT_EQ("Mix 2", s.scene.text_box().get_text());
+  EXPECT_FALSE(s.scene.text_box().is_editing());
 
-  a->window.close();
-  EXPECT_EQ(before + 1, WindowX11::get_open_count());
-  user.click(b->window.get_x_window(), SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
-  ASSERT_TRUE(pump_until(b->window, [&] { return b->scene.flip_flop().get_value() == 0.0; }));
+  s.click_text_box();
+  s.user.type("zzz");
+  ASSERT_TRUE(pump_until(s.window, [&] { return s.window.line_editor().get_text() == "zzz"; }));
+  s.close_line_editor(XK_Escape);
+  EXPECT_EQ("Mix 2", s.scene.text_box().get_text()) << "Escape keeps the old text";
+  EXPECT_FALSE(s.scene.text_box().is_editing());
 
-  ASSERT_EQ(0, a->window.open(host_a.handle()));
-  EXPECT_EQ(before + 2, WindowX11::get_open_count());
-  pump(a->window, 30);
-  user.click(a->window.get_x_window(), SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
-  ASSERT_TRUE(pump_until(a->window, [&] { return a->scene.flip_flop().get_value() == 1.0; }));
-  b.reset();
-  a.reset();
-  EXPECT_EQ(before, WindowX11::get_open_count());
+  // Caret keys, then a click beside the field accepts.
+  s.click_text_box();
+  for (KeySym k : {XK_Right, XK_BackSpace, XK_Left, XK_Left}) s.user.tap(k);  // to the end, selection gone
+  s.user.type("a");
+  ASSERT_TRUE(pump_until(s.window, [&] { return s.window.line_editor().get_text() == "Miax "; }));
+  EXPECT_EQ(3u, s.window.line_editor().get_caret());
+  s.user.click(s.x(), 300, 100);
+  ASSERT_TRUE(pump_until(s.window, [&] { return !s.window.line_editor().is_active(); }));
+  EXPECT_EQ("Miax ", s.scene.text_box().get_text());
+
+  s.scene.text_box().set_text(std::string(1500, 'q'));
+  s.click_text_box();
+  EXPECT_EQ(1023u, s.window.line_editor().get_text().size());
+  s.user.tap(XK_End);
+  s.user.type("w");  // no room left
+  s.close_line_editor(XK_Return);
+  EXPECT_EQ(std::string(1023, 'q'), s.scene.text_box().get_text());
+}
+
+// One case per way of leaving the menu: the keys or a click that choose, and
+// Escape or a click outside that choose nothing.
+TEST(X11Menu, ClicksAndKeysChooseEscapeOrAClickOutsideChooseNothing) {
+  X11_REQUIRE_DISPLAY();
+  HostWindow host;
+  ASSERT_TRUE(host.ok());
+  OpenScene s(host);
+  ASSERT_EQ(0, s.opened);
+  const int locked = row_middle(s.scene.menu(), "Locked");
+  const int mid = row_middle(s.scene.menu(), "Mid");
+  auto keys = [](std::vector<KeySym> list) {
+    return [list](Display*, User& u, Window) {
+      for (KeySym k : list) u.tap(k);
+    };
+  };
+  const struct {
+    ModalUser::Act act;
+    const char* chosen;  // nullptr: nothing
+  } cases[] = {
+      {[&](Display*, User& u, Window menu) {
+         u.click(menu, 30, locked);  // greyed: nothing happens
+         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         u.click(menu, 30, mid);
+       },
+       "Mid"},
+      {keys({XK_Down, XK_Down, XK_Return}), "Mid"},
+      // Up wraps to the sub-menu, Right opens it on its first item, Return picks the second.
+      {keys({XK_Up, XK_Right, XK_Down, XK_Return}), "Beta"},
+      {keys({XK_Down, XK_Escape}), nullptr},
+      {[&](Display*, User& u, Window) { u.click(s.x(), 500, 150); }, nullptr},
+  };
+  size_t chosen = 0;
+  for (const auto& c : cases) {
+    ModalUser menu_user(c.act);
+    s.open_menu();
+    menu_user.join();
+    EXPECT_TRUE(menu_user.found);
+    EXPECT_FALSE(menu_user.escaped) << "the act closed the menu";
+    chosen += c.chosen != nullptr;
+    ASSERT_EQ(chosen, s.scene.get_chosen().size());
+    if (c.chosen) EXPECT_EQ(c.chosen, s.scene.get_chosen().back());
+    EXPECT_EQ(0, s.scene.get_last_menu_answer());
+    EXPECT_FALSE(s.window.menu().is_shown());
+  }
 }

@@ -3,7 +3,6 @@
 // while open; what the server shows equals the off-screen rendering of an
 // instance in the same state, every pixel. And the first zoom proposed from
 // the X server's "Xft.dpi".
-#include "x11_screenshot_file.h"
 #include "x11_test_support.h"
 
 #include <X11/Xatom.h>
@@ -130,8 +129,7 @@ TEST(X11Zoom, TheWindowShowsTheOffscreenPixelsAtEveryZoom) {
     EXPECT_EQ(attributes.width, w) << percent;
     EXPECT_EQ(attributes.height, h) << percent;
     const std::vector<uint32_t> shown = x11_test::grab_pixels(host.display(), window->get_x_window(), w, h);
-    EXPECT_TRUE(x11_test::write_png(x11_test::screenshot_dir(), "x11_editor_" + std::to_string(percent) + ".png",
-                                    shown, w, h));
+    x11_test::keep_screenshot("x11_editor_" + std::to_string(percent) + ".png", shown, w, h);
     EXPECT_EQ(differences(shown, offscreen_pixels(percent)), 0) << percent << " %";
 
     // The pointer on band 1's Dist Amnt knob: its readout, as off-screen.
@@ -139,8 +137,7 @@ TEST(X11Zoom, TheWindowShowsTheOffscreenPixelsAtEveryZoom) {
     user.move(window->get_x_window(), knob.x, knob.y);
     x11_test::pump(*window, 150);
     const std::vector<uint32_t> hovered = x11_test::grab_pixels(host.display(), window->get_x_window(), w, h);
-    EXPECT_TRUE(x11_test::write_png(x11_test::screenshot_dir(),
-                                    "x11_editor_readout_" + std::to_string(percent) + ".png", hovered, w, h));
+    x11_test::keep_screenshot("x11_editor_readout_" + std::to_string(percent) + ".png", hovered, w, h);
     EXPECT_EQ(differences(hovered, offscreen_pixels(percent, &knob)), 0) << "the readout at " << percent << " %";
 
     // Ctrl+click on Tone Freq: the line editor over the readout, its text in the zoom's font.
@@ -154,20 +151,19 @@ TEST(X11Zoom, TheWindowShowsTheOffscreenPixelsAtEveryZoom) {
     const std::vector<uint32_t> field =
         x11_test::grab_pixels(host.display(), window->line_editor().get_x_window(), edit.width, edit.height);
     const int selection_rows = rows_with(field, edit.width, kSkinUiSelection);
-    x11_test::write_png(x11_test::screenshot_dir(), "x11_line_editor_" + std::to_string(percent) + ".png", field,
-                        edit.width, edit.height);
+    x11_test::keep_screenshot("x11_line_editor_" + std::to_string(percent) + ".png", field, edit.width, edit.height);
     user.tap(XK_Escape);
     ASSERT_TRUE(x11_test::pump_until(*window, [&] { return !window->line_editor().is_active(); })) << percent;
 
     // The setup menu: its rows and texts in the zoom's size and font.
     guikit::Size menu;
     {
-      x11_test::MenuUser menu_user([&](Display* d, x11_test::User& u, Window shown_menu) {
+      x11_test::ModalUser menu_user([&](Display* d, x11_test::User& u, Window shown_menu) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         XWindowAttributes a;
         if (XGetWindowAttributes(d, shown_menu, &a)) {
-          x11_test::write_png(x11_test::screenshot_dir(), "x11_menu_" + std::to_string(percent) + ".png",
-                              x11_test::grab_pixels(d, shown_menu, a.width, a.height), a.width, a.height);
+          x11_test::keep_screenshot("x11_menu_" + std::to_string(percent) + ".png",
+                                    x11_test::grab_pixels(d, shown_menu, a.width, a.height), a.width, a.height);
           menu = guikit::Size{a.width, a.height};
         }
         u.tap(XK_Escape);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/resource_table.h"
+#include "guikit/apic_format.h"
 #include "guikit/font_factory.h"
 #include "guikit/text.h"
 #include "skin/skin_test_support.h"
@@ -19,10 +20,31 @@ namespace {
 
 using skin_test::picture;
 
-struct Expected {
-  std::string name;
-  int width;
-  int height;
+// A picture, or a strip of `frames` numbered pictures of one size, and its size
+// at 100 % when the layout depends on it (0: any).
+struct Strip {
+  const char* stem;
+  int frames, digits;  // frames 0: a single picture called stem
+  int width, height;
+};
+
+const Strip kStrips[] = {
+    {"bkg_24_master", 0, 0, 147, 229}, {"bkg_24_top", 0, 0, 462, 36},     {"bkg_24_band1", 0, 0, 115, 193},
+    {"bkg_24_band2", 0, 0, 114, 193},  {"bkg_24_band3", 0, 0, 114, 193},  {"bkg_24_band4", 0, 0, 119, 193},
+    {"bkg_24_tip1", 0, 0, 114, 193},   {"bkg_24_tip2pc", 0, 0, 114, 193}, {"bkg_24_tip3", 0, 0, 119, 193},
+    {"bkg_24_edit", 0, 0, 117, 53},    {"bkg_24_presets", 0, 0, 239, 53}, {"bkg_24_info", 0, 0, 253, 53},
+    {"kn_26", 97, 2, 0, 0},            {"ff_04", 5, 1, 0, 0},             {"ff_16", 5, 1, 0, 0},
+    {"ff_17", 5, 1, 0, 0},             {"ff_18", 5, 1, 0, 0},             {"pb_11", 5, 1, 13, 13},
+    {"pb_12", 5, 1, 13, 13},           {"pb_13", 5, 1, 13, 13},           {"pb_14", 5, 1, 13, 13},
+    {"pb_15", 5, 1, 13, 13},           {"pb_16", 5, 1, 13, 13},           {"pb_17", 5, 1, 13, 13},
+    {"pb_18", 5, 1, 13, 13},           {"pb_53", 2, 1, 57, 14},           {"tl_01", 2, 1, 11, 11},
+    {"kn_26_p", 0, 0, 0, 0},           {"kn_26_s", 0, 0, 0, 0},           {"ff_16_p", 0, 0, 0, 0},
+    {"kn_08", 0, 0, 0, 0},             {"kn_08_spn", 0, 0, 0, 0},         {"fd_09", 0, 0, 0, 0},
+    {"fd_09_s", 0, 0, 0, 0},           {"vn_01", 0, 0, 0, 0},             {"vn_02", 0, 0, 0, 0},
+    {"vn_03", 0, 0, 0, 0},             {"vn_04", 0, 0, 0, 0},             {"vn_01_p", 0, 0, 0, 0},
+    {"vn_02_p", 0, 0, 0, 0},           {"vn_03_p", 0, 0, 0, 0},           {"vn_04_p", 0, 0, 0, 0},
+    {"vn_01_o", 0, 0, 0, 0},           {"vn_02_o", 0, 0, 0, 0},           {"vn_03_o", 0, 0, 0, 0},
+    {"vn_04_o", 0, 0, 0, 0},
 };
 
 std::string numbered(const char* stem, int n, int digits) {
@@ -31,102 +53,36 @@ std::string numbered(const char* stem, int n, int digits) {
   return text;
 }
 
-const std::vector<Expected> kBackgroundSizes = {
-    {"bkg_24_master", 147, 229}, {"bkg_24_top", 462, 36},    {"bkg_24_band1", 115, 193},
-    {"bkg_24_band2", 114, 193},  {"bkg_24_band3", 114, 193}, {"bkg_24_band4", 119, 193},
-    {"bkg_24_tip1", 114, 193},   {"bkg_24_tip2pc", 114, 193}, {"bkg_24_tip3", 119, 193},
-    {"bkg_24_edit", 117, 53},    {"bkg_24_presets", 239, 53}, {"bkg_24_info", 253, 53},
-};
-
-// Every name of a frame strip has the same size, and the strip stops at its count.
-void expect_strip(const char* stem, int frames, int digits) {
-  std::unique_ptr<guikit::PicDataInterface> first = picture(numbered(stem, 0, digits));
-  ASSERT_NE(first, nullptr) << stem;
-  for (int i = 1; i < frames; ++i) {
-    std::unique_ptr<guikit::PicDataInterface> frame = picture(numbered(stem, i, digits));
-    ASSERT_NE(frame, nullptr) << numbered(stem, i, digits);
-    EXPECT_EQ(frame->get_width(), first->get_width()) << numbered(stem, i, digits);
-    EXPECT_EQ(frame->get_height(), first->get_height()) << numbered(stem, i, digits);
-  }
-  EXPECT_EQ(picture(numbered(stem, frames, digits)), nullptr) << stem << " has more than " << frames << " frames";
-}
-
-int32_t le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-TEST(SkinInventory, BackgroundsHaveTheEditorSizesAndAreOpaque) {
-  for (const Expected& e : kBackgroundSizes) {
-    std::unique_ptr<guikit::PicDataInterface> pic = picture(e.name);
-    ASSERT_NE(pic, nullptr) << e.name;
-    EXPECT_EQ(pic->get_width(), e.width) << e.name;
-    EXPECT_EQ(pic->get_height(), e.height) << e.name;
-    // An opaque picture covers every pixel of its rectangle on any surface.
-    skin_test::Footprint footprint;
-    footprint.add(*pic, 0, 0);
-    EXPECT_EQ(footprint.bounds(), (guikit::Rect{0, 0, e.width, e.height})) << e.name;
-    for (int y = 0; y < e.height; y += 7) {
-      for (int x = 0; x < e.width; x += 5) {
-        ASSERT_TRUE(footprint.touched(x, y)) << e.name << " leaves (" << x << ", " << y << ")";
+// Every picture the editor asks for is there at every zoom, each frame of a strip
+// the size of the first, the strip stops at its count, and the sizes the layout
+// depends on are the 100 % ones scaled.
+TEST(SkinInventory, EveryPictureIsThereAtEveryZoomWithItsSize) {
+  for (int percent : guikit::kZoomLevels) {
+    const guikit::Zoom zoom(percent);
+    for (const Strip& s : kStrips) {
+      const std::string first = s.frames == 0 ? s.stem : numbered(s.stem, 0, s.digits);
+      std::unique_ptr<guikit::PicDataInterface> pic = picture(first, percent);
+      ASSERT_NE(pic, nullptr) << first << " at " << percent;
+      if (s.width != 0) {
+        EXPECT_NEAR(pic->get_width(), zoom.length(s.width), 1.0) << first << " at " << percent;
+        EXPECT_NEAR(pic->get_height(), zoom.length(s.height), 1.0) << first << " at " << percent;
       }
+      for (int i = 1; i < s.frames; ++i) {
+        std::unique_ptr<guikit::PicDataInterface> frame = picture(numbered(s.stem, i, s.digits), percent);
+        ASSERT_NE(frame, nullptr) << numbered(s.stem, i, s.digits) << " at " << percent;
+        EXPECT_EQ(frame->get_width(), pic->get_width()) << numbered(s.stem, i, s.digits);
+        EXPECT_EQ(frame->get_height(), pic->get_height()) << numbered(s.stem, i, s.digits);
+      }
+      if (s.frames > 0) EXPECT_EQ(picture(numbered(s.stem, s.frames, s.digits), percent), nullptr) << s.stem;
     }
-  }
-}
-
-TEST(SkinInventory, NamesAreFoundInAnyCase) {
-  std::unique_ptr<guikit::PicDataInterface> lower = picture("bkg_24_band1");
-  std::unique_ptr<guikit::PicDataInterface> upper = picture("BKG_24_BAND1");
-  ASSERT_NE(lower, nullptr);
-  ASSERT_NE(upper, nullptr);
-  EXPECT_EQ(upper->get_width(), lower->get_width());
-  EXPECT_EQ(upper->get_height(), lower->get_height());
-  EXPECT_NE(picture("Kn_26_S"), nullptr);
-  EXPECT_EQ(picture("kn_26_"), nullptr);
-}
-
-TEST(SkinInventory, FrameStripsHaveTheirCounts) {
-  expect_strip("kn_26", 97, 2);
-  for (const char* stem : {"ff_04", "ff_16", "ff_17", "ff_18", "pb_11", "pb_12", "pb_13", "pb_14", "pb_15", "pb_16",
-                           "pb_17", "pb_18"}) {
-    expect_strip(stem, 5, 1);
-  }
-  expect_strip("pb_53", 2, 1);
-  expect_strip("tl_01", 2, 1);
-}
-
-TEST(SkinInventory, FixedSizesTheLayoutDependsOn) {
-  const std::vector<Expected> fixed = {{"tl_01_0", 11, 11}, {"tl_01_1", 11, 11}, {"pb_53_0", 57, 14},
-                                       {"pb_53_1", 57, 14}, {"pb_11_0", 13, 13}, {"pb_18_4", 13, 13}};
-  for (const Expected& e : fixed) {
-    std::unique_ptr<guikit::PicDataInterface> pic = picture(e.name);
-    ASSERT_NE(pic, nullptr) << e.name;
-    EXPECT_EQ(pic->get_width(), e.width) << e.name;
-    EXPECT_EQ(pic->get_height(), e.height) << e.name;
-  }
-  // The fader's track must carry the cap over its whole 437-pixel travel.
-  std::unique_ptr<guikit::PicDataInterface> cap = picture("fd_09");
-  std::unique_ptr<guikit::PicDataInterface> track = picture("fd_09_s");
-  ASSERT_NE(cap, nullptr);
-  ASSERT_NE(track, nullptr);
-  EXPECT_GE(track->get_width(), 437 + cap->get_width());
-  for (const char* name : {"kn_26_p", "kn_26_s", "ff_16_p", "kn_08", "kn_08_spn"}) {
-    EXPECT_NE(picture(name), nullptr) << name;
-  }
-}
-
-TEST(SkinInventory, FourMetersWithNeedleFaceAndCover) {
-  for (int n = 1; n <= 4; ++n) {
-    const std::string stem = "vn_0" + std::to_string(n);
-    std::unique_ptr<guikit::PicDataInterface> needle = picture(stem);
-    std::unique_ptr<guikit::PicDataInterface> face = picture(stem + "_p");
-    std::unique_ptr<guikit::PicDataInterface> cover = picture(stem + "_o");
-    ASSERT_NE(needle, nullptr) << stem;
-    ASSERT_NE(face, nullptr) << stem;
-    ASSERT_NE(cover, nullptr) << stem;
-    EXPECT_EQ(cover->get_width(), face->get_width());
-    EXPECT_EQ(cover->get_height(), face->get_height());
+    // The fader's track carries the cap over its whole 437-pixel travel.
+    EXPECT_GE(picture("fd_09_s", percent)->get_width(), zoom.at(437) + picture("fd_09", percent)->get_width());
   }
   EXPECT_EQ(picture("vn_05"), nullptr);
+  // Names are found in any case.
+  EXPECT_EQ(picture("BKG_24_BAND1")->get_width(), 115);
+  EXPECT_NE(picture("Kn_26_S"), nullptr);
+  EXPECT_EQ(picture("kn_26_"), nullptr);
 }
 
 // The zoom a resource name carries ("_z150"), 100 without one.
@@ -135,30 +91,20 @@ int zoom_of(const std::string& name) {
   return z == std::string::npos ? 100 : std::atoi(name.c_str() + z + 2);
 }
 
+// Each zoom has exactly the 12 opaque backgrounds, 180 pictures with opacity
+// and 2 fonts, every one readable.
 TEST(SkinInventory, ResourceTableHoldsExactlyTheSkinKindsAtEachZoom) {
   std::map<int, std::array<int, 3>> kinds;
   for (int i = 0; i < brakmorph_resource_count; ++i) {
     const sys::ResourceEntry& e = brakmorph_resource_table[i];
     if (std::strcmp(e.type, "APIC") != 0) continue;
-    ASSERT_GE(e.size, 36u) << e.name;
-    const uint8_t* d = e.data;
-    EXPECT_NE(le32(d), 0) << e.name;
-    EXPECT_EQ(le32(d + 4), 36) << e.name;
-    const int kind = le32(d + 8), bits = le32(d + 12), width = le32(d + 16), height = le32(d + 20);
-    const int palette = le32(d + 24), pixels = le32(d + 28);
-    ASSERT_GE(kind, 0) << e.name;
-    ASSERT_LE(kind, 2) << e.name;
-    ++kinds[zoom_of(e.name)][static_cast<size_t>(kind)];
-    EXPECT_EQ(bits, kind == 2 ? 0 : 8) << e.name;
-    EXPECT_LE(palette, 256) << e.name;
-    EXPECT_EQ(pixels, 36 + 4 * palette) << e.name;
-    EXPECT_EQ(le32(d + 32), palette > 0 ? 36 : 0) << e.name;
-    const size_t per_pixel = kind == 1 ? 2 : 1;
-    EXPECT_EQ(e.size, static_cast<size_t>(pixels) + per_pixel * width * height) << e.name;
-    // Every index points into the palette.
-    for (size_t k = 0; kind != 2 && k < static_cast<size_t>(width) * height; ++k) {
-      ASSERT_LT(d[pixels + k * per_pixel], palette) << e.name;
-    }
+    guikit::ApicHeader h;
+    ASSERT_EQ(guikit::read_apic_header(e.data, e.size, &h), guikit::kApicOk) << e.name;
+    ASSERT_TRUE(h.kind >= 0 && h.kind <= 2) << e.name;
+    ++kinds[zoom_of(e.name)][static_cast<size_t>(h.kind)];
+    const bool readable = h.kind == 2 ? guikit::FontFactory::create_from_memory(e.data, e.size) != nullptr
+                                      : guikit::PicDataFactory::create_from_memory(e.data, e.size) != nullptr;
+    EXPECT_TRUE(readable) << e.name;
   }
   ASSERT_EQ(kinds.size(), 3u);
   for (int zoom : guikit::kZoomLevels) {

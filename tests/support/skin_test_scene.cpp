@@ -18,7 +18,6 @@ namespace {
 // Where the skin's pictures sit relative to their control (the skin's anchors).
 constexpr Point kKnobFrameAnchor{-15, -15};
 constexpr Point kKnobBackAnchor{-19, -19};
-constexpr Point kFaderAnchor{-4, -3};
 constexpr int kKnobFrames = 97;
 // Frame i of the knob strip points 0.625 + i * (-0.75773197 / 97) turns.
 constexpr double kKnobFrame0Turns = 0.625;
@@ -104,11 +103,6 @@ void SkinTestScene::build_controls() {
   place(knob_a_, SceneLayout::kKnobA, Rect{-19, -19, 20, 20});
   place(knob_b_, SceneLayout::kKnobB, Rect{-19, -19, 20, 20});
 
-  fader_.set_travel_length(SceneLayout::kFaderTravel);
-  fader_.set_background(Picture(load("fd_09_s"), kFaderAnchor));
-  fader_.set_cap(Picture(load("fd_09"), kFaderAnchor));
-  place(fader_, SceneLayout::kFader, Rect{-4, -3, SceneLayout::kFaderTravel + 5, 4});
-
   std::vector<Picture> switch_frames;
   for (int i = 0; i < 5; ++i) switch_frames.emplace_back(load("ff_04_" + std::to_string(i)), Point{0, 0});
   flip_flop_.set_frames(switch_frames);
@@ -152,13 +146,6 @@ void SkinTestScene::build_menu() {
   menu_root_.add_child(&sub_menu_);
 }
 
-guikit::MenuItem& SkinTestScene::item(const std::string& label) {
-  for (auto& i : items_) {
-    if (i->get_label() == label) return *i;
-  }
-  throw std::runtime_error("scene_test::SkinTestScene::item() : No such item.");
-}
-
 void SkinTestScene::attach(guikit::WindowInterface& window) {
   detach();
   window_ = &window;
@@ -183,10 +170,9 @@ void SkinTestScene::detach() {
   window_ = nullptr;
 }
 
-void SkinTestScene::set_state(double knob_a, double knob_b, double fader, double flip_flop, const std::string& text) {
+void SkinTestScene::set_state(double knob_a, double knob_b, double flip_flop, const std::string& text) {
   knob_a_.set_value(knob_a, guikit::kOriginSync);
   knob_b_.set_value(knob_b, guikit::kOriginSync);
-  fader_.set_value(fader, guikit::kOriginSync);
   flip_flop_.set_value(flip_flop, guikit::kOriginSync);
   text_box_.set_text(text);
   text_box_.request_redraw();

@@ -1,6 +1,6 @@
 // A small editor built from the real skin pictures, for the window tests of every
 // platform: the editor's backgrounds (609 x 282, split as the editor splits them),
-// two knobs, the horizontal fader, a stereo flip-flop, an editable text box and a
+// two knobs, a stereo flip-flop, an editable text box and a
 // push button that opens a pop-up menu. Portable C++17: the Windows window tests
 // build it too.
 #pragma once
@@ -13,7 +13,6 @@
 #include "guikit/background_item.h"
 #include "guikit/ctrl_group_item.h"
 #include "guikit/default_event_listener.h"
-#include "guikit/fader.h"
 #include "guikit/font_interface.h"
 #include "guikit/knob.h"
 #include "guikit/menu_nodes.h"
@@ -31,8 +30,6 @@ struct SceneLayout {
   static constexpr int32_t kHeight = 282;
   static constexpr guikit::Point kKnobA{73, 70};      // centre of the first knob (master panel)
   static constexpr guikit::Point kKnobB{204, 110};    // centre of the second knob (band 1)
-  static constexpr guikit::Point kFader{160, 18};     // the fader's zero point (top panel)
-  static constexpr int32_t kFaderTravel = 437;
   static constexpr guikit::Point kFlipFlop{50, 150};  // top-left corner of the switch (17 x 17)
   static constexpr guikit::Rect kTextBox{380, 250, 580, 268};
   static constexpr guikit::Point kMenuButton{30, 250};  // top-left corner of the button (57 x 14)
@@ -76,22 +73,19 @@ class SkinTestScene {
   // Hides the trees and stops every control (before the window goes away).
   void detach();
 
-  // The same state on any window: values of the two knobs, the fader and the
-  // flip-flop, and the text, set without listeners' vetoes (origin: synchronisation).
-  void set_state(double knob_a, double knob_b, double fader, double flip_flop, const std::string& text);
+  // The same state on any window: values of the two knobs and the flip-flop,
+  // and the text, set without listeners' vetoes (origin: synchronisation).
+  void set_state(double knob_a, double knob_b, double flip_flop, const std::string& text);
 
   guikit::Knob& knob_a() { return knob_a_; }
   guikit::Knob& knob_b() { return knob_b_; }
-  guikit::Fader& fader() { return fader_; }
   guikit::FlipFlop& flip_flop() { return flip_flop_; }
   guikit::TextBox& text_box() { return text_box_; }
-  guikit::PushButton& menu_button() { return menu_button_; }
 
   // The pop-up menu: "Low", "Mid", "High" (checked), a labelled delimiter
   // "Modes", a greyed "Locked", a plain delimiter, and a sub-menu "More" with
   // "Alpha" and "Beta".
   guikit::MenuList& menu() { return menu_root_; }
-  guikit::MenuItem& item(const std::string& label);
   // The label of every item chosen so far, in order.
   const std::vector<std::string>& get_chosen() const { return chosen_; }
   int get_menu_requests() const { return menu_requests_; }
@@ -123,7 +117,6 @@ class SkinTestScene {
   guikit::CtrlGroupItem controls_;
   guikit::Knob knob_a_;
   guikit::Knob knob_b_;
-  guikit::Fader fader_{false};
   guikit::FlipFlop flip_flop_;
   guikit::TextBox text_box_;
   guikit::PushButton menu_button_;

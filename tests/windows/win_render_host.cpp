@@ -28,6 +28,7 @@
 #include "cli/render_loop.h"
 #include "cli/validate/editor_session.h"
 #include "host/zoom_vendor_call.h"
+#include "win_test_desktop.h"
 
 namespace {
 
@@ -53,42 +54,6 @@ int print_info(const std::string& plugin_path) {
               plugin.num_outputs(), static_cast<int>(plugin.flags()),
               static_cast<int>(plugin.effect()->uniqueID));
   return 0;
-}
-
-void put_le(std::vector<unsigned char>& bytes, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
-// Bottom-up 24-bit BMP, rows padded to four bytes.
-void write_bmp(const std::string& path, const plugcore::PixelImage& image) {
-  const uint32_t row = (static_cast<uint32_t>(image.width) * 3 + 3) & ~3u;
-  const uint32_t data_size = row * static_cast<uint32_t>(image.height);
-  std::vector<unsigned char> bytes;
-  bytes.push_back('B');
-  bytes.push_back('M');
-  put_le(bytes, 54 + data_size, 4);
-  put_le(bytes, 0, 4);
-  put_le(bytes, 54, 4);
-  put_le(bytes, 40, 4);
-  put_le(bytes, static_cast<uint32_t>(image.width), 4);
-  put_le(bytes, static_cast<uint32_t>(image.height), 4);
-  put_le(bytes, 1, 2);
-  put_le(bytes, 24, 2);
-  put_le(bytes, 0, 4);
-  put_le(bytes, data_size, 4);
-  put_le(bytes, 2835, 4);
-  put_le(bytes, 2835, 4);
-  put_le(bytes, 0, 4);
-  put_le(bytes, 0, 4);
-  for (int y = image.height - 1; y >= 0; --y) {
-    const size_t start = bytes.size();
-    for (int x = 0; x < image.width; ++x) put_le(bytes, image.at(x, y), 3);  // blue, green, red
-    bytes.resize(start + row, 0);
-  }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path);
-  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  if (std::fclose(file) != 0 || written != bytes.size()) throw std::runtime_error("cannot write " + path);
 }
 
 int snapshot(const std::vector<std::string>& args) {
@@ -126,7 +91,9 @@ int snapshot(const std::vector<std::string>& args) {
     editor.run_for(0.3, 20);
     image = parent->grab();
   }
-  write_bmp(out_path, image);
+  if (!win_test::write_bmp(out_path, image.pixels, guikit::Size{image.width, image.height})) {
+    throw std::runtime_error("cannot write " + out_path);
+  }
   std::printf("%s: %dx%d editor snapshot\n", out_path.c_str(), image.width, image.height);
   return 0;
 }

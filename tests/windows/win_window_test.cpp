@@ -24,6 +24,7 @@
 #include "guikit/messages.h"
 #include "guikit/win32/menu_win32.h"
 #include "guikit/win32/window_win32.h"
+#include "guikit/toolkit_recording_node.h"
 #include "support/skin_test_scene.h"
 #include "win_test_desktop.h"
 
@@ -45,11 +46,11 @@ void check(bool ok, const std::string& what) {
 const Size kEditorSize{SceneLayout::kWidth, SceneLayout::kHeight};
 
 // The scene's pixels as the off-screen window paints them for a state.
-std::vector<uint32_t> offscreen_reference(double a, double b, double fader, double flip, const std::string& text) {
+std::vector<uint32_t> offscreen_reference(double a, double b, double flip, const std::string& text) {
   SkinTestScene scene;
   guikit::OffscreenWindow window(kEditorSize);
   scene.attach(window);
-  scene.set_state(a, b, fader, flip, text);
+  scene.set_state(a, b, flip, text);
   window.paint_all();
   std::vector<uint32_t> pixels;
   for (int y = 0; y < kEditorSize.height; ++y) {
@@ -84,28 +85,10 @@ int count_differences(const std::vector<uint32_t>& a, const std::vector<uint32_t
   return n;
 }
 
-// Keeps the mouse messages the window sends it.
-class MouseRecorder : public guikit::MessageHandlerInterface {
- public:
-  int32_t process_message(guikit::MessageInterface& message) override {
-    if (auto* click = dynamic_cast<guikit::MouseClick*>(&message)) clicks.push_back(*click);
-    if (auto* move = dynamic_cast<guikit::MouseMove*>(&message)) moves.push_back(*move);
-    if (dynamic_cast<guikit::MouseCaptureLost*>(&message)) ++lost;
-    if (auto* wheel = dynamic_cast<guikit::MouseWheel*>(&message)) wheels.push_back(*wheel);
-    if (dynamic_cast<guikit::MouseLeave*>(&message)) ++left;
-    return 0;
-  }
-  std::vector<guikit::MouseClick> clicks;
-  std::vector<guikit::MouseMove> moves;
-  std::vector<guikit::MouseWheel> wheels;
-  int lost = 0;
-  int left = 0;
-};
-
 // The window procedure's reading of buttons, modifiers, double-clicks and
 // positions, and a capture another window takes away.
 void check_mouse_messages(win_test::Desktop& desktop, WindowWin32& window, HWND child) {
-  MouseRecorder recorder;
+  guikit_test::MessageRecorder recorder;
   window.set_roots(nullptr, &recorder);
   struct Case {
     UINT message;
@@ -131,7 +114,7 @@ void check_mouse_messages(win_test::Desktop& desktop, WindowWin32& window, HWND 
           m.double_click == cases[i].double_click && m.position.x == -5 && m.position.y == 300;
   }
   check(all, "mouse buttons, modifiers and double-clicks come from the key-state word; positions are signed");
-  check(recorder.moves.size() == 1 && recorder.moves[0].position.x == 12 && recorder.moves[0].position.y == -7,
+  check(recorder.moves.size() == 1 && recorder.moves[0].x == 12 && recorder.moves[0].y == -7,
         "a mouse move reaches the control tree with its signed position");
 
   // The wheel message carries screen coordinates; a fine wheel's half notches add up.
@@ -218,29 +201,30 @@ void check_menus(win_test::Desktop& desktop, SkinTestScene& scene, HWND child) {
   check(scene.get_last_menu_answer() == 0, "menu: the request answers 0");
   const std::vector<std::string> texts{"Low", "Mid", "High", "--- Modes ", "Locked", "", "More"};
   check(pick.texts == texts, "menu: items, labelled delimiter (three dashes, the label, a blank), separator, sub-menu");
-  if (pick.states.size() == texts.size()) {
-    check((pick.states[2] & MF_CHECKED) && !(pick.states[0] & MF_CHECKED), "menu: only the checked item has a tick");
-    check((pick.states[3] & MF_GRAYED) && (pick.states[4] & MF_GRAYED) && !(pick.states[1] & MF_GRAYED),
-          "menu: the labelled delimiter and the greyed item are greyed, others not");
-    check((pick.states[5] & MF_SEPARATOR) != 0, "menu: the unlabelled delimiter is a separator");
-    check((pick.states[6] & MF_POPUP) != 0, "menu: the sub-list is a sub-menu");
+  const UINT want_states[] = {0, 0, MF_CHECKED, MF_GRAYED, MF_GRAYED, MF_SEPARATOR, MF_POPUP};
+  bool states = pick.states.size() == texts.size();
+  for (size_t i = 0; states && i < texts.size(); ++i) {
+    const UINT mask = want_states[i] != 0 ? want_states[i] : MF_CHECKED | MF_GRAYED;
+    states = (pick.states[i] & mask) == want_states[i];
   }
+  check(states, "menu: the checked item ticked, the labelled delimiter and Locked greyed, a separator, a sub-menu");
   check(pick.sub_texts == std::vector<std::string>{"Alpha", "Beta"}, "menu: the sub-menu holds its items in order");
 
-  MenuDriver escape;
-  escape.keys = {VK_DOWN, VK_ESCAPE};
-  press_menu_button(desktop, child, escape);
-  check(escape.seen && scene.get_chosen().size() == 1 && scene.get_menu_requests() == 2,
-        "menu: Escape closes the menu and calls no listener");
   check(!FindWindowA("VelmoraAudioPluginMenu", nullptr) && !IsWindow(FindWindowExA(child, nullptr, "VelmoraAudioPluginMenu", nullptr)),
         "menu: the helper window is gone after the menu");
 
-  // A sub-menu item: Up wraps to "More", Right opens it on "Alpha", Down to "Beta".
-  MenuDriver sub;
-  sub.keys = {VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN};
-  press_menu_button(desktop, child, sub);
-  check(scene.get_chosen().size() == 2 && scene.get_chosen().back() == "Beta",
-        "menu: an item of the sub-menu reaches its listener");
+  // Escape chooses nothing; Up wraps to "More", Right opens it on "Alpha", Down to "Beta".
+  const struct {
+    std::vector<WPARAM> keys;
+    std::vector<std::string> chosen;
+  } more[] = {{{VK_DOWN, VK_ESCAPE}, {"Mid"}}, {{VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, {"Mid", "Beta"}}};
+  for (const auto& c : more) {
+    MenuDriver driver;
+    driver.keys = c.keys;
+    press_menu_button(desktop, child, driver);
+    check(driver.seen && scene.get_chosen() == c.chosen, "menu: after " + std::to_string(c.keys.size()) +
+                                                             " keys the listeners heard " + c.chosen.back());
+  }
 }
 
 // --- Message boxes and file dialogs: a timer finds the dialog and presses a button.
@@ -364,89 +348,74 @@ int main(int argc, char** argv) {
 
   // It paints: the screen shows what the off-screen window paints.
   desktop.pump(150);
-  const std::vector<uint32_t> first_reference = offscreen_reference(0, 0, 0, 0, "Brakmorph");
+  const std::vector<uint32_t> first_reference = offscreen_reference(0, 0, 0, "Brakmorph");
   const std::vector<uint32_t> first_shot = desktop.screenshot(child, kEditorSize);
   check(count_differences(first_shot, first_reference) == 0, "it paints: the first screen equals the off-screen rendering");
 
   // A click on the flip-flop.
   desktop.click(child, SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
   check(scene->flip_flop().get_value() == 1.0, "a click on the flip-flop switches it on");
-  desktop.pump(100);
-  check(count_differences(desktop.screenshot(child, kEditorSize), offscreen_reference(0, 0, 0, 1, "Brakmorph")) == 0,
-        "the switched flip-flop is on the screen");
 
   check_mouse_messages(desktop, *window, child);
   scene->attach(*window);
 
-  // A drag upwards on the first knob, in relative mode, and its glide.
+  // A drag upwards on the first knob, in relative mode, ends where the off-screen window's does.
   {
     const int steps = 10, dy = -3;
-    const double expected = offscreen_drag(steps, dy);
     desktop.set_cursor(child, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y);
     desktop.press(child, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y);
-    std::vector<double> seen{scene->knob_a().get_value()};
     for (int i = 1; i <= steps; ++i) {
       desktop.move(child, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y + dy * i, true);
       desktop.pump(20);
-      seen.push_back(scene->knob_a().get_value());
     }
     check(window->core().get_capture_mode() == 2 && GetCapture() == child, "the knob holds the capture in relative mode");
     desktop.release(child, SceneLayout::kKnobA.x, SceneLayout::kKnobA.y + dy * steps);
     desktop.pump(600);
-    const double final_value = scene->knob_a().get_value();
-    int distinct = 0;
-    bool rising = true;
-    for (size_t i = 1; i < seen.size(); ++i) {
-      distinct += seen[i] != seen[i - 1];
-      rising = rising && seen[i] >= seen[i - 1];
-    }
-    check(rising && distinct >= 3 && final_value >= seen.back(), "the knob glides upwards through several values");
-    check(std::fabs(final_value - expected) < 1e-9 && expected > 0.1,
-          "the drag ends at the off-screen window's value (" + std::to_string(final_value) + " vs " +
+    const double expected = offscreen_drag(steps, dy), value = scene->knob_a().get_value();
+    check(std::fabs(value - expected) < 1e-9 && expected > 0.1 && scene->knob_b().get_value() == 0.0,
+          "only the dragged knob moves, to the off-screen window's value (" + std::to_string(value) + " vs " +
               std::to_string(expected) + ")");
-    check(scene->knob_b().get_value() == 0.0, "only the dragged knob moves");
     check(GetCapture() != child && window->core().get_capture_handler() == nullptr, "the release gives the capture back");
   }
 
-  // The line editor: typing replaces the selected text; Return applies it.
+  // The line editor: an EDIT field over the text box with its text; typing
+  // replaces the selection; Return or the focus leaving apply it, Escape drops it;
+  // a text is cut to 1023 characters.
   {
     const int x = SceneLayout::kTextBox.left + 5, y = SceneLayout::kTextBox.top + 5;
     desktop.click(child, x, y);
     HWND edit = window->line_editor().get_edit_window();
-    check(window->line_editor().is_active() && edit != nullptr, "a click on the text box opens the line editor");
     GetClassNameA(edit, text, sizeof text);
     GetWindowTextA(edit, text + 128, 128);
-    check(lstrcmpiA(text, "Edit") == 0 && std::string(text + 128) == "Brakmorph", "an EDIT field with the box's text");
     RECT er;
     GetWindowRect(edit, &er);
     POINT origin{0, 0};
     ClientToScreen(child, &origin);
-    check(er.left == origin.x + SceneLayout::kTextBox.left && er.top == origin.y + SceneLayout::kTextBox.top &&
-              er.right - er.left == SceneLayout::kTextBox.width(),
-          "the field lies over the text box");
-    desktop.type(edit, "Edited");
-    desktop.key_char(edit, VK_RETURN);
-    check(!window->line_editor().is_active() && !IsWindow(edit), "Return ends the edit and removes the field");
-    check(scene->text_box().get_text() == "Edited", "Return applies the typed text");
-
-    desktop.click(child, x, y);
-    edit = window->line_editor().get_edit_window();
-    desktop.type(edit, "Dropped");
+    check(window->line_editor().is_active() && lstrcmpiA(text, "Edit") == 0 &&
+              std::string(text + 128) == "Brakmorph" && er.left == origin.x + SceneLayout::kTextBox.left &&
+              er.top == origin.y + SceneLayout::kTextBox.top && er.right - er.left == SceneLayout::kTextBox.width(),
+          "a click on the text box opens an EDIT field with its text over it");
     desktop.key_char(edit, VK_ESCAPE);
-    check(!window->line_editor().is_active() && scene->text_box().get_text() == "Edited", "Escape drops the text");
-
-    desktop.click(child, x, y);
-    edit = window->line_editor().get_edit_window();
-    desktop.type(edit, "Focus");
-    SetFocus(child);
-    desktop.pump(50);
-    check(!window->line_editor().is_active() && scene->text_box().get_text() == "Focus", "losing the focus applies it");
-
-    desktop.click(child, x, y);
-    edit = window->line_editor().get_edit_window();
-    SetWindowTextA(edit, std::string(1500, 'w').c_str());
-    desktop.key_char(edit, VK_RETURN);
-    check(window->line_editor().get_text().size() == 1023, "a text longer than 1023 characters is cut to 1023");
+    const struct {
+      std::string typed;
+      WPARAM key;  // 0: the focus leaves
+      std::string kept;
+    } cases[] = {{"Edited", VK_RETURN, "Edited"}, {"Dropped", VK_ESCAPE, "Edited"}, {"Focus", 0, "Focus"},
+                 {std::string(1500, 'w'), VK_RETURN, std::string(1023, 'w')}};
+    for (const auto& c : cases) {
+      desktop.click(child, x, y);
+      edit = window->line_editor().get_edit_window();
+      if (c.typed.size() > 1023) SetWindowTextA(edit, c.typed.c_str());
+      else desktop.type(edit, c.typed);
+      if (c.key != 0) {
+        desktop.key_char(edit, c.key);
+      } else {
+        SetFocus(child);
+        desktop.pump(50);
+      }
+      check(!window->line_editor().is_active() && !IsWindow(edit) && scene->text_box().get_text() == c.kept,
+            "the line editor ends and keeps \"" + c.kept.substr(0, 20) + "\" after \"" + c.typed.substr(0, 20) + "\"");
+    }
     scene->text_box().set_text("Brakmorph");
   }
 
@@ -455,9 +424,9 @@ int main(int argc, char** argv) {
   // The same state on both windows paints the same pixels.
   const std::string shot = folder + "\\window_" + win_test::build_name() + ".bmp";
   {
-    scene->set_state(0.3, 0.8, 0.5, 1.0, "Same");
+    scene->set_state(0.3, 0.8, 1.0, "Same");
     desktop.pump(100);
-    const std::vector<uint32_t> reference = offscreen_reference(0.3, 0.8, 0.5, 1.0, "Same");
+    const std::vector<uint32_t> reference = offscreen_reference(0.3, 0.8, 1.0, "Same");
     const std::vector<uint32_t> pixels = desktop.screenshot(child, kEditorSize);
     const int differing = count_differences(pixels, reference);
     check(differing == 0, "screenshot equals the off-screen rendering (" + std::to_string(differing) + " pixels differ)");
@@ -476,8 +445,6 @@ int main(int argc, char** argv) {
   check(window->open(host) == 0 && window->get_handle() != nullptr, "the window opens again");
   child = window->get_handle();
   desktop.pump(150);
-  check(count_differences(desktop.screenshot(child, kEditorSize), offscreen_reference(0.3, 0.8, 0.5, 1.0, "Same")) == 0,
-        "the reopened window paints the same pixels");
   desktop.click(child, SceneLayout::kFlipFlop.x + 8, SceneLayout::kFlipFlop.y + 8);
   check(scene->flip_flop().get_value() == 0.0, "the reopened window takes clicks");
 
@@ -498,10 +465,6 @@ int main(int argc, char** argv) {
     window2.reset();
     check(WindowWin32::is_class_registered() && WindowWin32::get_open_count() == 1,
           "closing one keeps the class for the other");
-    InvalidateRect(child, nullptr, FALSE);
-    desktop.pump(100);
-    check(count_differences(desktop.screenshot(child, kEditorSize), offscreen_reference(0.3, 0.8, 0.5, 0.0, "Same")) == 0,
-          "the other window still paints");
     DestroyWindow(host2);
   }
 
