@@ -90,7 +90,7 @@ class X11FallbackDialog : public ::testing::Test {
     XInitThreads();
     XSetErrorHandler(x11_test::ignore_x_errors);
   }
-  x11_test::ScopedEnv no_tools_{"BRAKMORPH_NO_DESKTOP_TOOLS", "1"};
+  ScopedEnv no_tools_{"BRAKMORPH_NO_DESKTOP_TOOLS", "1"};
 };
 
 }  // namespace

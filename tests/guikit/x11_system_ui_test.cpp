@@ -16,7 +16,6 @@
 
 namespace {
 
-using x11_test::ScopedEnv;
 
 // A folder of stand-in programs that is the whole PATH.
 class FakeTools : public TempDir {

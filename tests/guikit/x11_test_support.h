@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/png_file.h"
+#include "config/temp_dir.h"
 #include "guikit/linux/menu_x11.h"
 #include "guikit/linux/window_x11.h"
 
@@ -197,26 +198,6 @@ inline Window wait_for_window(Display* display, const char* name, int timeout_ms
   }
   return 0;
 }
-
-// Sets (or with nullptr unsets) an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 // Keeps a grab as a PNG for people to look at, in BRAKMORPH_SCREENSHOT_DIR when
 // the run gives one (a test run by hand leaves nothing behind).
