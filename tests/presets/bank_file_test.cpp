@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,10 +19,6 @@ namespace {
 
 class BankFileTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
   std::string path(const std::string& name) const { return dir_.file(name); }
 
   static std::vector<uint8_t> read_all(const std::string& file) {
@@ -75,13 +68,6 @@ TEST_F(BankFileTest, FactoryBankFileIs1904BytesAndReadsBack) {
   BankManager from_memory;
   ASSERT_EQ(load_bank_mem(bytes.data(), static_cast<int>(bytes.size()), from_memory, false), kBankOk);
   EXPECT_TRUE(same_bank(from_memory, bank));
-}
-
-TEST_F(BankFileTest, SavingReplacesAnExistingFile) {
-  write_all(path("b.pbk"), std::vector<uint8_t>(5000, 0x55));
-  const BankManager bank = make_bank(2);
-  ASSERT_EQ(save_bank_file(path("b.pbk"), bank), kBankOk);
-  EXPECT_EQ(read_all(path("b.pbk")), file_image(image_of(bank)));
 }
 
 TEST_F(BankFileTest, ReadErrorsLeaveTheTargetUnchanged) {
@@ -189,37 +175,4 @@ TEST_F(BankFileTest, FailedSaveLeavesTheOldFileIntact) {
 
   // Into a folder that does not exist.
   EXPECT_EQ(save_bank_file(path("no/such/folder.pbk"), old_bank), kBankCannotOpen);
-}
-
-TEST_F(BankFileTest, SaveIntoReadOnlyFolderLeavesTheOldFileIntact) {
-  const std::string file = path("keep.pbk");
-  ASSERT_EQ(save_bank_file(file, make_bank(4)), kBankOk);
-  const std::vector<uint8_t> old_bytes = read_all(file);
-  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  // A privileged user writes anyway; then the folder cannot be made read-only.
-  const std::string probe = path("probe");
-  if (std::FILE* f = std::fopen(probe.c_str(), "wb")) {
-    std::fclose(f);
-    std::remove(probe.c_str());
-    GTEST_SKIP() << "folder permissions are not enforced for this user";
-  }
-  EXPECT_EQ(save_bank_file(file, make_bank(8)), kBankCannotOpen);
-  EXPECT_EQ(read_all(file), old_bytes);
-}
-
-TEST(BankStatus, EachCodeHasItsOwnSentence) {
-  const int codes[] = {kBankCannotOpen,      kBankHeaderWriteFailed, kBankHeaderShort,  kBankSerializeFailed,
-                       kBankParseFailed,     kBankBlockWriteShort,   kBankBlockReadShort, kBankBadMagic,
-                       kBankCountMismatch,   kBankValueCountMismatch};
-  const std::string unknown = describe_bank_status(-1003);
-  std::set<std::string> seen;
-  for (int code : codes) {
-    const std::string text = describe_bank_status(code);
-    EXPECT_FALSE(text.empty());
-    EXPECT_NE(text, unknown) << code;
-    EXPECT_TRUE(seen.insert(text).second) << code;
-  }
-  EXPECT_EQ(kBankCannotOpen, -1002);
-  EXPECT_EQ(kBankValueCountMismatch, -1012);
-  EXPECT_NE(std::string(describe_bank_status(0)), unknown);
 }

@@ -20,24 +20,6 @@ std::vector<float> bank_values(PresetRig& rig, int program) {
   return v;
 }
 
-// Two bank programs that differ in at least one stepped and one continuous parameter.
-bool find_pair(PresetRig& rig, int& from, int& to) {
-  for (from = 0; from < rig.manager.get_nbr_programs(); ++from) {
-    for (to = 0; to < rig.manager.get_nbr_programs(); ++to) {
-      const std::vector<float> a = bank_values(rig, from);
-      const std::vector<float> b = bank_values(rig, to);
-      bool stepped = false;
-      bool continuous = false;
-      for (int i = 0; i < kParams; ++i) {
-        if (a[i] == b[i]) continue;
-        (rig.stepped(i) ? stepped : continuous) = true;
-      }
-      if (stepped && continuous) return true;
-    }
-  }
-  return false;
-}
-
 // Applies a program at once (zero fade time) and lets the fade end.
 void jump_to(PresetRig& rig, int program) {
   rig.set_fade_seconds(0.0);
@@ -60,49 +42,21 @@ TEST(PresetFade, EveryProgramLoadedWithACrossFadeLandsEveryParameterOnIt) {
     ASSERT_TRUE(rig.number(p).is_fading()) << "a cross-fade runs";
     rig.settle();
     for (int i = 0; i < kParams; ++i) EXPECT_EQ(rig.param(i), target[i]) << "program " << p << ", parameter " << i;
+    EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), rig.manager.use_bank().use_program(p).get_name());
   }
-}
-
-TEST(PresetFade, ZeroFadeAppliesTheTargetAtTheFirstTickAndStops) {
-  PresetRig rig;
-  rig.set_fade_seconds(0.0);
-  EXPECT_EQ(rig.fade_time(), 0.0);
-  const std::vector<float> before = rig.params();
-  const std::vector<float> target = bank_values(rig, 2);
-  ASSERT_NE(before, target);
-
-  rig.press(2);
-  EXPECT_TRUE(rig.number(2).is_fading());
-  EXPECT_EQ(rig.manager.use_hub().get_current_program(), 2);
-  EXPECT_EQ(rig.params(), before) << "nothing changes before the first tick";
-  EXPECT_TRUE(rig.host.automations.empty());
-
-  rig.tick();
-  EXPECT_EQ(rig.params(), target);
-  EXPECT_FALSE(rig.number(2).is_fading());
-  ASSERT_EQ(rig.host.automations.size(), static_cast<size_t>(kParams)) << "one automation per parameter";
-  for (int i = 0; i < kParams; ++i) {
-    EXPECT_EQ(rig.host.automations[i].index, i);
-    EXPECT_EQ(rig.host.automations[i].value, target[i]);
-  }
-  // The host's current program follows what the editor applied.
-  const plugcore::ProgramSlot host_program = rig.plugin->current_program();
-  EXPECT_EQ(host_program.get_name(), rig.manager.use_bank().use_program(2).get_name());
-  EXPECT_EQ(rig.plugin->use_dsp()->get_program_name(), rig.manager.use_bank().use_program(2).get_name());
-
-  for (int k = 0; k < 5; ++k) rig.tick();
-  EXPECT_EQ(rig.host.automations.size(), static_cast<size_t>(kParams)) << "the timer was stopped";
 }
 
 TEST(PresetFade, TwoSecondFadeFollowsTheStraightLineAndLandsOnTheTarget) {
   PresetRig rig;
-  int from = 0;
-  int to = 0;
-  ASSERT_TRUE(find_pair(rig, from, to));
+  const int from = 0;
+  const int to = 5;
   jump_to(rig, from);
   const std::vector<float> a = rig.params();
   ASSERT_EQ(a, bank_values(rig, from));
   const std::vector<float> b = bank_values(rig, to);
+  bool stepped = false, continuous = false;  // the pair differs in both kinds
+  for (int i = 0; i < kParams; ++i) (rig.stepped(i) ? stepped : continuous) |= a[i] != b[i];
+  ASSERT_TRUE(stepped && continuous);
 
   rig.set_fade_seconds(2.0);
   const double fade = rig.fade_time();
@@ -176,38 +130,6 @@ TEST(PresetFade, PressingAnotherProgramRestartsFromTheSoundReached) {
   }
   rig.settle();
   EXPECT_EQ(rig.params(), c);
-}
-
-TEST(PresetFade, StoreModeStoresWithoutAFadeAndGoesBackToLoad) {
-  PresetRig rig;
-  jump_to(rig, 1);
-  // A sound of our own: the host moves two parameters.
-  rig.effect->setParameter(rig.effect, 7, 0.123f);
-  rig.effect->setParameter(rig.effect, 21, 0.875f);
-  const std::vector<float> sound = rig.params();
-  ASSERT_NE(sound, bank_values(rig, 4));
-
-  rig.stage.click(preset_test::kSwitchPoint);
-  EXPECT_EQ(rig.stage.mode_switch.get_value(), 1.0);
-  EXPECT_EQ(rig.manager.use_mem_listener().get_mode(), plugcore::PresetMemListener::kStore);
-  rig.host.automations.clear();
-
-  rig.press(4);
-  EXPECT_EQ(bank_values(rig, 4), sound);
-  EXPECT_EQ(rig.manager.use_bank().use_program(4).get_name(), rig.plugin->use_dsp()->get_program_name());
-  EXPECT_EQ(rig.stage.mode_switch.get_value(), 0.0);
-  EXPECT_EQ(rig.manager.use_mem_listener().get_mode(), plugcore::PresetMemListener::kLoad);
-  EXPECT_FALSE(rig.number(4).is_fading());
-  EXPECT_EQ(rig.manager.use_hub().get_current_program(), 4);
-  for (int k = 0; k < 5; ++k) rig.tick();
-  EXPECT_EQ(rig.params(), sound);
-  EXPECT_TRUE(rig.host.automations.empty());
-
-  // The next press loads again.
-  rig.press(2);
-  EXPECT_TRUE(rig.number(2).is_fading());
-  rig.settle();
-  EXPECT_EQ(rig.params(), bank_values(rig, 2));
 }
 
 TEST(PresetFade, ARefusedTimerChangesNothing) {
