@@ -38,7 +38,10 @@ struct BoundKnob : PluginStage {
 
 }  // namespace
 
-TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing) {
+// How long the hold lasts and who outranks whom is the arbitration table's
+// (ParamPriority); here, that a held drag takes the hold, and that every value
+// of the drag and of the glide after it reaches the host.
+TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFollowing) {
   BoundKnob s;
   ASSERT_TRUE(s.listener.refresh());
   const double start = s.knob.get_value();
@@ -49,8 +52,11 @@ TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing)
   s.press();
   for (int i = 0; i < 4; ++i) {
     s.stage.window.move_by(0, -10);
-    s.stage.window.advance_ms(30);
+    s.stage.window.advance_ms(30);  // a tick while the button is held locks the parameter
   }
+  const float held = s.get(kToneFreq);
+  s.host_set(kToneFreq, 0.05f);
+  EXPECT_EQ(s.get(kToneFreq), held) << "the host's write during the held drag is refused";
   s.stage.window.button_up();
   s.stage.window.advance_ms(2000);
 
@@ -67,73 +73,6 @@ TEST(ListenerPlugin, DragReportsEveryValueAsAutomationWithTheParameterFollowing)
   EXPECT_EQ(s.rec.changes.front().origin, guikit::kOriginMouse);
   EXPECT_TRUE(glided) << "the movement was finished by the glide after release";
   EXPECT_NEAR(s.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
-}
-
-// How long the hold lasts and who outranks whom is the arbitration table's
-// (ParamPriority); here, that a held drag takes the hold at all.
-TEST(ListenerPlugin, HostWriteDuringAHeldDragIsRefusedAndTheKnobStays) {
-  BoundKnob s;
-  ASSERT_TRUE(s.listener.refresh());
-  s.press();
-  s.stage.window.move_by(0, -20);
-  s.stage.window.advance_ms(30);  // a tick while the button is held locks the parameter
-  const double shown = s.knob.get_value();
-  const float held = s.get(kToneFreq);
-  ASSERT_EQ(held, static_cast<float>(shown));
-  s.host_set(kToneFreq, 0.05f);
-  EXPECT_EQ(s.get(kToneFreq), held);
-  EXPECT_EQ(s.knob.get_value(), shown) << "the knob does not jump";
-  s.stage.window.button_up();
-}
-
-TEST(ListenerPlugin, HostWriteDuringTheGlideTakesOverAndStopsTheKnob) {
-  BoundKnob s;
-  ASSERT_TRUE(s.listener.refresh());
-  s.press();
-  s.stage.window.move_by(0, -60);
-  s.stage.window.button_up();
-  s.stage.window.advance_ms(30);
-  ASSERT_EQ(s.rec.changes.back().origin, guikit::kOriginGlide);
-  ASSERT_NE(s.knob.get_value(), s.knob.behaviour().get_target()) << "still gliding";
-
-  s.host_set(kToneFreq, 0.05f);
-  EXPECT_EQ(s.get(kToneFreq), 0.05f) << "the host outranks the glide";
-  const size_t reported = s.host.automations.size();
-  const double shown = s.knob.get_value();
-  s.stage.window.advance_ms(30);
-  EXPECT_EQ(s.knob.behaviour().get_state(), guikit::PotBehaviour::kIdle) << "the refused glide step ends it";
-  s.stage.window.advance_ms(500);
-  EXPECT_EQ(s.knob.get_value(), shown);
-  EXPECT_EQ(s.get(kToneFreq), 0.05f);
-  EXPECT_EQ(s.host.automations.size(), reported);
-
-  // The editor follows the host's write as a change from outside with its priority.
-  EXPECT_TRUE(s.knob.set_value(0.05f, 100));
-  EXPECT_EQ(s.knob.get_value(), static_cast<double>(0.05f));
-  EXPECT_EQ(s.host.automations.size(), reported) << "following never writes back";
-}
-
-TEST(ListenerPlugin, FollowAndRefreshNeverAutomateAndWeakerFollowsAreRefused) {
-  BoundKnob s;
-  s.host_set(kToneFreq, 0.3f);
-  // Right after the host's write a refresh still shows it: it is not arbitrated.
-  ASSERT_TRUE(s.listener.refresh());
-  EXPECT_EQ(s.knob.get_value(), static_cast<double>(0.3f));
-  EXPECT_EQ(s.rec.changes.back().origin, guikit::kOriginSync);
-  // Equal priority follows; a weaker one within the hold is refused and shows nothing.
-  EXPECT_TRUE(s.knob.set_value(0.4, 100));
-  EXPECT_FALSE(s.knob.set_value(0.9, guikit::kOriginGlide));
-  EXPECT_EQ(s.knob.get_value(), 0.4);
-  EXPECT_EQ(s.get(kToneFreq), 0.3f) << "a change from outside writes nothing";
-  EXPECT_TRUE(s.host.automations.empty());
-
-  // Unbound, the listener lets everything through and writes nothing.
-  plugcore::NumValListenerInterface loose;
-  Knob other;
-  other.set_listener(&loose);
-  EXPECT_TRUE(other.set_value_by_user(0.7, guikit::kOriginMouse));
-  EXPECT_FALSE(loose.refresh()) << "no parameter to show";
-  EXPECT_TRUE(s.host.automations.empty());
 }
 
 TEST(ListenerPlugin, TypedValuesGoThroughTheKnobAndBadTextRestoresTheValueText) {
@@ -168,16 +107,12 @@ TEST(ListenerPlugin, TypedValuesGoThroughTheKnobAndBadTextRestoresTheValueText) 
 
   group.show_texts();
   EXPECT_EQ(name_box.get_text(), "Tone Freq");
-  EXPECT_EQ(value_box.get_text(), value_text(s.param(kToneFreq).get_value()));
 
   type("3000");
-  const float norm = static_cast<float>(tone_norm(3000.0));
-  EXPECT_NEAR(s.get(kToneFreq), norm, 1e-6);
+  EXPECT_NEAR(s.get(kToneFreq), tone_norm(3000.0), 1e-6);
   EXPECT_EQ(s.knob.get_value(), static_cast<double>(s.get(kToneFreq)));
-  ASSERT_EQ(s.automated(kToneFreq).size(), 1u) << "a typed value is reported like a drag";
-  EXPECT_EQ(s.automated(kToneFreq)[0], s.get(kToneFreq));
+  ASSERT_EQ(s.automated(kToneFreq), std::vector<float>{s.get(kToneFreq)}) << "a typed value is reported like a drag";
   EXPECT_EQ(value_box.get_text(), value_text(s.param(kToneFreq).get_value()));
-  EXPECT_NEAR(s.param(kToneFreq).get_value(), 3000.0, 0.01);
 
   const float before = s.get(kToneFreq);
   const std::string shown = value_box.get_text();

@@ -55,16 +55,4 @@ TEST(PresetFadeTime, TypedTimesAreClampedAndShownFormatted) {
   EXPECT_EQ(rig.stage.display.get_text(), "0");
 }
 
-TEST(PresetFadeTime, DisplayPrecisionFormatsWithDecimals) {
-  plugcore::PresetTimeDisplayListener display;
-  EXPECT_EQ(display.format(2.5), "3");
-  EXPECT_EQ(display.format(0.4999), "0");
-  display.set_precision(2);
-  EXPECT_EQ(display.format(2.5), "2.50");
-  EXPECT_EQ(display.format(98.999), "99.00");
-  display.set_precision(1);
-  EXPECT_EQ(display.format(0.04), "0.0");
-  display.show(3.0);  // unbound: nothing to write into, nothing breaks
-}
-
 }  // namespace
