@@ -133,24 +133,17 @@ TEST_F(BankFileTest, StrictReadInsistsOnTheTargetsShape) {
   EXPECT_EQ(editor_bank.use_program(3).get_nbr_values(), 39);
 }
 
-TEST_F(BankFileTest, MemoryImageIsBoundedByItsSize) {
+// The built-in bank's reader: magic and parsing are the file reader's own.
+TEST_F(BankFileTest, MemoryImageIsBoundedByItsSizeNotItsLengthField) {
   const BankManager original = make_bank(2);
-  const std::vector<uint8_t> image = file_image(image_of(make_bank(3)));
+  std::vector<uint8_t> image = file_image(image_of(make_bank(3)));
   BankManager target = original;
   EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()) - 1, target, false), kBankParseFailed);
-  EXPECT_TRUE(same_bank(target, original));
   EXPECT_EQ(load_bank_mem(image.data(), 7, target, false), kBankHeaderShort);
   EXPECT_EQ(load_bank_mem(nullptr, 100, target, false), kBankHeaderShort);
-  std::vector<uint8_t> bad = image;
-  bad[0] = 'v';
-  EXPECT_EQ(load_bank_mem(bad.data(), static_cast<int>(bad.size()), target, false), kBankBadMagic);
   EXPECT_TRUE(same_bank(target, original));
-  EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()), target, true), kBankCountMismatch);
-  EXPECT_TRUE(same_bank(target, original));
-  // The length field is not what bounds a memory image.
-  std::vector<uint8_t> wrong_length = image;
-  wrong_length[7] = 0;
-  EXPECT_EQ(load_bank_mem(wrong_length.data(), static_cast<int>(wrong_length.size()), target, false), kBankOk);
+  image[7] = 0;
+  EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()), target, false), kBankOk);
   EXPECT_EQ(target.get_nbr_programs(), 3);
 }
 

@@ -46,70 +46,55 @@ TEST(PresetFade, EveryProgramLoadedWithACrossFadeLandsEveryParameterOnIt) {
   }
 }
 
-TEST(PresetFade, TwoSecondFadeFollowsTheStraightLineAndLandsOnTheTarget) {
-  PresetRig rig;
-  const int from = 0;
-  const int to = 5;
-  jump_to(rig, from);
-  const std::vector<float> a = rig.params();
-  ASSERT_EQ(a, bank_values(rig, from));
-  const std::vector<float> b = bank_values(rig, to);
-  bool stepped = false, continuous = false;  // the pair differs in both kinds
-  for (int i = 0; i < kParams; ++i) (rig.stepped(i) ? stepped : continuous) |= a[i] != b[i];
-  ASSERT_TRUE(stepped && continuous);
-
-  rig.set_fade_seconds(2.0);
-  const double fade = rig.fade_time();
-  ASSERT_NEAR(fade, 2.0, 1e-9);
-  rig.host.automations.clear();
+// Ticks while `program`'s fade runs, at most `limit` times: each tick lies on
+// the straight line from `a` to `b` (steps jump at once) and reports every
+// parameter to the host with the value the engine took. Answers the ticks.
+int follow(PresetRig& rig, int program, const std::vector<float>& a, const std::vector<float>& b, int limit) {
   const uint32_t start_ms = rig.stage.window.now_ms();
-  rig.press(to);
-
+  const double fade = rig.fade_time();
   int ticks = 0;
-  double last_position = 0.0;
-  while (rig.number(to).is_fading() && ticks < 100) {
+  while (rig.number(program).is_fading() && ticks < limit) {
+    rig.host.automations.clear();
     rig.tick();
     ++ticks;
-    const double elapsed = (rig.stage.window.now_ms() - start_ms) / 1000.0;
-    const double position = std::min(1.0, std::max(0.0, elapsed / fade));
-    last_position = position;
+    const double position = std::min(1.0, (rig.stage.window.now_ms() - start_ms) / 1000.0 / fade);
     const std::vector<float> now = rig.params();
     for (int i = 0; i < kParams; ++i) {
       const double expected = rig.stepped(i) ? b[i] : (static_cast<double>(b[i]) - a[i]) * position + a[i];
-      ASSERT_NEAR(now[i], expected, 1e-6) << "parameter " << i << " at tick " << ticks;
+      EXPECT_NEAR(now[i], expected, 1e-6) << "parameter " << i << " at tick " << ticks;
     }
-    // Each tick reports all parameters to the host, with the values the engine took.
-    ASSERT_EQ(rig.host.automations.size(), static_cast<size_t>(kParams * ticks));
-    for (int i = 0; i < kParams; ++i) {
-      EXPECT_EQ(rig.host.automations[kParams * (ticks - 1) + i].value, now[i]);
+    EXPECT_EQ(rig.host.automations.size(), static_cast<size_t>(kParams));
+    for (size_t i = 0; i < rig.host.automations.size() && i < now.size(); ++i) {
+      EXPECT_EQ(rig.host.automations[i].value, now[i]) << "parameter " << i << " at tick " << ticks;
     }
   }
-  EXPECT_GE(ticks, 20);
-  EXPECT_LE(ticks, 21);
-  EXPECT_EQ(last_position, 1.0);
-  EXPECT_EQ(rig.params(), b) << "the last tick lands exactly on the target";
-  EXPECT_EQ(rig.plugin->current_program().get_value(5), b[5]);
+  return ticks;
 }
 
-TEST(PresetFade, PressingAnotherProgramRestartsFromTheSoundReached) {
+TEST(PresetFade, TwoSecondFadesFollowTheLineAndAnotherPressRestartsFromTheSoundReached) {
   PresetRig rig;
   jump_to(rig, 0);
+  const std::vector<float> a = rig.params();
+  ASSERT_EQ(a, bank_values(rig, 0));
+  const std::vector<float> b = bank_values(rig, 5);
+  bool stepped = false, continuous = false;  // the pair differs in both kinds
+  for (int i = 0; i < kParams; ++i) (rig.stepped(i) ? stepped : continuous) |= a[i] != b[i];
+  ASSERT_TRUE(stepped && continuous);
   rig.set_fade_seconds(2.0);
-  const double fade = rig.fade_time();
+  ASSERT_NEAR(rig.fade_time(), 2.0, 1e-9);
+
   rig.press(5);
-  for (int k = 0; k < 5; ++k) rig.tick();
+  EXPECT_EQ(follow(rig, 5, a, b, 5), 5);
   const int32_t old_timer = rig.number(5).get_timer_id();
   ASSERT_GE(old_timer, 0);
   const std::vector<float> reached = rig.params();
-  ASSERT_NE(reached, bank_values(rig, 0));
-  ASSERT_NE(reached, bank_values(rig, 5));
+  ASSERT_NE(reached, a);
+  ASSERT_NE(reached, b);
 
-  const uint32_t start_ms = rig.stage.window.now_ms();
   rig.press(3);
   EXPECT_FALSE(rig.number(5).is_fading()) << "the fade to 5 stopped";
   EXPECT_TRUE(rig.number(3).is_fading());
   EXPECT_EQ(rig.manager.use_hub().get_current_program(), 3);
-
   // A late tick of the old timer is ignored.
   rig.host.automations.clear();
   guikit::Notify stale(old_timer, rig.stage.window.now_ms() * 0.001);
@@ -118,18 +103,11 @@ TEST(PresetFade, PressingAnotherProgramRestartsFromTheSoundReached) {
   EXPECT_EQ(rig.params(), reached);
 
   const std::vector<float> c = bank_values(rig, 3);
-  for (int k = 0; k < 3; ++k) {
-    rig.tick();
-    const double position = (rig.stage.window.now_ms() - start_ms) / 1000.0 / fade;
-    const std::vector<float> now = rig.params();
-    for (int i = 0; i < kParams; ++i) {
-      const double expected =
-          rig.stepped(i) ? c[i] : (static_cast<double>(c[i]) - reached[i]) * position + reached[i];
-      ASSERT_NEAR(now[i], expected, 1e-6) << "parameter " << i;
-    }
-  }
-  rig.settle();
-  EXPECT_EQ(rig.params(), c);
+  const int ticks = follow(rig, 3, reached, c, 100);
+  EXPECT_GE(ticks, 20);
+  EXPECT_LE(ticks, 21);
+  EXPECT_EQ(rig.params(), c) << "the last tick lands exactly on the target";
+  EXPECT_EQ(rig.plugin->current_program().get_value(5), c[5]);
 }
 
 TEST(PresetFade, ARefusedTimerChangesNothing) {
