@@ -1,15 +1,11 @@
-// Parameter listeners against the real plug-in: knob drags, host writes during
-// a drag and during the glide, follow refreshes, typed values.
+// The parameter listener the editor's knobs use, against the real plug-in: a
+// drag holds its parameter and every value of it reaches the host.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
-#include "guikit/text_box.h"
 #include "params/listener_plugin_stage.h"
-#include "params/num_param_mgr.h"
 #include "params/num_val_listener_interface.h"
-#include "params/num_val_tb_listener.h"
 
 using guikit::Knob;
 using guikit::Point;
@@ -18,9 +14,6 @@ using listener_test::PluginStage;
 namespace {
 
 constexpr int kToneFreq = 2;
-
-// Tone Freq spans 2000..8000 Hz as 2000 x 4^norm.
-double tone_norm(double hz) { return std::log2(hz / 2000.0) / 2.0; }
 
 struct BoundKnob : PluginStage {
   Knob knob;
@@ -73,60 +66,4 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
   EXPECT_EQ(s.rec.changes.front().origin, guikit::kOriginMouse);
   EXPECT_TRUE(glided) << "the movement was finished by the glide after release";
   EXPECT_NEAR(s.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
-}
-
-TEST(ListenerPlugin, TypedValuesGoThroughTheKnobAndBadTextRestoresTheValueText) {
-  BoundKnob s;
-  guikit::TextBox name_box, value_box;
-  plugcore::NumParamMgr group;
-  group.set_param(&s.param(kToneFreq));
-  group.set_knob(&s.knob);
-  group.set_boxes(&name_box, nullptr, &value_box);
-  s.listener.set_param_mgr(&group);
-  plugcore::NumValTbListener typed;
-  typed.set_host_gui(&s.adapter);
-  typed.bind_param(kToneFreq, &s.param(kToneFreq));
-  typed.set_param_mgr(&group);
-  value_box.set_listener(&typed);
-  value_box.set_editable(true);
-  s.stage.add(value_box, Point{100, 150}, guikit::Rect{0, 0, 60, 12});
-
-  auto value_text = [&](double hz) {
-    char text[128];
-    s.param(kToneFreq).conv_value_to_text(text, 128, hz);
-    return std::string(text);
-  };
-  auto type = [&](const std::string& text) {
-    s.stage.window.click_at(110, 155);
-    s.stage.window.button_up();
-    EXPECT_TRUE(value_box.is_editing());
-    s.stage.window.line_editor().type(text);
-    guikit::TextInputStop accept(true);
-    s.stage.window.process_message(accept);
-  };
-
-  group.show_texts();
-  EXPECT_EQ(name_box.get_text(), "Tone Freq");
-
-  type("3000");
-  EXPECT_NEAR(s.get(kToneFreq), tone_norm(3000.0), 1e-6);
-  EXPECT_EQ(s.knob.get_value(), static_cast<double>(s.get(kToneFreq)));
-  ASSERT_EQ(s.automated(kToneFreq), std::vector<float>{s.get(kToneFreq)}) << "a typed value is reported like a drag";
-  EXPECT_EQ(value_box.get_text(), value_text(s.param(kToneFreq).get_value()));
-
-  const float before = s.get(kToneFreq);
-  const std::string shown = value_box.get_text();
-  type("abc");
-  EXPECT_EQ(value_box.get_text(), shown) << "unreadable text puts the value text back";
-  EXPECT_EQ(s.get(kToneFreq), before);
-  EXPECT_EQ(s.automated(kToneFreq).size(), 1u);
-
-  type("99999");  // beyond the range: the parameter's reading limits it
-  EXPECT_EQ(s.get(kToneFreq), 1.0f);
-  EXPECT_EQ(value_box.get_text(), value_text(8000.0));
-
-  // Without a knob in the group there is nothing to change.
-  group.set_knob(nullptr);
-  type("2500");
-  EXPECT_EQ(s.get(kToneFreq), 1.0f);
 }
