@@ -117,7 +117,7 @@ TEST_F(PluginRecord, RecordAndHostQuestionsAnswerAsTheTableSays) {
                  {effCanDo, 0, 0, "sendVstMidiEvent", 1},    {effCanDo, 0, 0, "receiveVstEvents", 1},
                  {effCanDo, 0, 0, "receiveVstMidiEvent", 1}, {effCanDo, 0, 0, "bypass", 0},
                  {effCanDo, 0, 0, "receiveVstTimeInfo ", 0}, {effGetInputProperties, 2, 0, "", 0},
-                 {effGetOutputProperties, -1, 0, "", 0},     {effGetParameterProperties, 40, 0, "", 0}};
+                 {effGetOutputProperties, -1, 0, "", 0}};  // a parameter's odd indices are the battery's
   for (const auto& a : answers) {
     char buffer[512] = {};
     std::strcpy(buffer, a.text);

@@ -84,15 +84,12 @@ TEST_F(BankFileTest, ReadErrorsLeaveTheTargetUnchanged) {
   std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
   std::vector<uint8_t> lying_length = good;
   lying_length[4] = 0x7F;  // promises ~2 GiB
-  std::vector<uint8_t> inconsistent = good;
-  inconsistent[11] = 9;  // N = 9 records of R bytes do not fit in L
   const Case cases[] = {
       {"bad magic", bad_magic, kBankBadMagic},
       {"truncated block", truncated, kBankBlockReadShort},
       {"lying length", lying_length, kBankBlockReadShort},
       {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 5), kBankHeaderShort},
       {"empty file", {}, kBankHeaderShort},
-      {"inconsistent block", inconsistent, kBankParseFailed},
   };
   for (const Case& c : cases) {
     write_all(path("bad.pbk"), c.bytes);

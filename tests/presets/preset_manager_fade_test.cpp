@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "presets/factory_programs.h"
 #include "presets/preset_manager_fixture.h"
