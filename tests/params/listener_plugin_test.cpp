@@ -2,8 +2,10 @@
 // drag holds its parameter and every value of it reaches the host.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
+#include "config/system_services.h"
 #include "params/listener_plugin_stage.h"
 #include "params/num_val_listener_interface.h"
 
@@ -14,6 +16,8 @@ using listener_test::PluginStage;
 namespace {
 
 constexpr int kToneFreq = 2;
+std::atomic<uint64_t> g_fake_ms{1000};  // the arbitration's clock
+uint64_t fake_ms() { return g_fake_ms.load(); }
 
 struct BoundKnob : PluginStage {
   Knob knob;
@@ -35,6 +39,7 @@ struct BoundKnob : PluginStage {
 // (ParamPriority); here, that a held drag takes the hold, and that every value
 // of the drag and of the glide after it reaches the host.
 TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFollowing) {
+  const sys::MillisecondSource previous = sys::set_millisecond_source(&fake_ms);
   BoundKnob s;
   ASSERT_TRUE(s.listener.refresh());
   const double start = s.knob.get_value();
@@ -43,17 +48,20 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
   s.rec.changes.clear();
 
   s.press();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
+    if (i == 4) {
+      for (int k = 0; k < 30; ++k, g_fake_ms += 30) s.stage.window.advance_ms(30);  // held still for 0.9 s
+      const float held = s.get(kToneFreq);
+      s.host_set(kToneFreq, 0.05f);
+      EXPECT_EQ(s.get(kToneFreq), held) << "the host's write during the held drag is refused";
+    }
     s.stage.window.move_by(0, -10);
     s.stage.window.advance_ms(30);  // a tick while the button is held locks the parameter
   }
-  const float held = s.get(kToneFreq);
-  s.host_set(kToneFreq, 0.05f);
-  EXPECT_EQ(s.get(kToneFreq), held) << "the host's write during the held drag is refused";
   s.stage.window.button_up();
   s.stage.window.advance_ms(2000);
 
-  EXPECT_NEAR(s.knob.get_value(), start + 40.0 / 200.0, 1e-9);
+  EXPECT_NEAR(s.knob.get_value(), start + 50.0 / 200.0, 1e-9);
   EXPECT_EQ(s.get(kToneFreq), static_cast<float>(s.knob.get_value()));
   const std::vector<float> automated = s.automated(kToneFreq);
   ASSERT_EQ(automated.size(), s.rec.changes.size());
@@ -66,4 +74,5 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
   EXPECT_EQ(s.rec.changes.front().origin, guikit::kOriginMouse);
   EXPECT_TRUE(glided) << "the movement was finished by the glide after release";
   EXPECT_NEAR(s.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
+  sys::set_millisecond_source(previous);
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,12 +20,8 @@ class BankFileTest : public ::testing::Test {
   std::string path(const std::string& name) const { return dir_.file(name); }
 
   static std::vector<uint8_t> read_all(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void write_all(const std::string& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string text = read_whole_file(file);
+    return std::vector<uint8_t>(text.begin(), text.end());
   }
   // A complete file image: "VLPB", L, then the block.
   static std::vector<uint8_t> file_image(const std::vector<uint8_t>& block) {
@@ -92,7 +86,7 @@ TEST_F(BankFileTest, ReadErrorsLeaveTheTargetUnchanged) {
       {"empty file", {}, kBankHeaderShort},
   };
   for (const Case& c : cases) {
-    write_all(path("bad.pbk"), c.bytes);
+    write_whole_file(path("bad.pbk"), std::string(c.bytes.begin(), c.bytes.end()));
     BankManager target = original;
     EXPECT_EQ(load_bank_file(path("bad.pbk"), target, false), c.status) << c.label;
     EXPECT_TRUE(same_bank(target, original)) << c.label;

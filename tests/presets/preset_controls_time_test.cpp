@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "presets/preset_manager_fixture.h"
@@ -11,12 +10,6 @@ namespace {
 
 using preset_test::PresetRig;
 
-std::string nearest_integer_text(double t) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%d", static_cast<int>(std::floor(t + 0.5)));
-  return text;
-}
-
 TEST(PresetFadeTime, KnobPositionsGiveAHundredToThePowerMinusOneSeconds) {
   PresetRig rig;
   for (int k = 0; k <= 40; ++k) {
@@ -24,7 +17,7 @@ TEST(PresetFadeTime, KnobPositionsGiveAHundredToThePowerMinusOneSeconds) {
     rig.stage.knob.set_value_by_user(p, 200);
     const double expected = std::pow(100.0, p) - 1.0;
     EXPECT_NEAR(rig.fade_time(), expected, 1e-9 * (1.0 + expected)) << "position " << p;
-    EXPECT_EQ(rig.stage.display.get_text(), nearest_integer_text(expected)) << "position " << p;
+    EXPECT_EQ(rig.stage.display.get_text(), std::to_string(static_cast<int>(std::floor(expected + 0.5)))) << "position " << p;
   }
   rig.stage.knob.set_value_by_user(0.0, 200);
   EXPECT_EQ(rig.fade_time(), 0.0);
