@@ -48,7 +48,8 @@ TEST(PluginAudio, MonoHostFeedsTheLeftInputAlone) {
   EXPECT_LT(max_difference(mono_out.left, stereo_out.left), 1e-7);
 }
 
-TEST(PluginAudio, HostEdgeCasesAndRateChangesStayFinite) {
+// Rates from 8 to 384 kHz are the validation battery's (audio.rate_*).
+TEST(PluginAudio, HostEdgeCasesStayFinite) {
   MockHost host;
   RealInstance instance(44100, 512, 4);
   float buffer[8] = {0};
@@ -62,15 +63,6 @@ TEST(PluginAudio, HostEdgeCasesAndRateChangesStayFinite) {
   instance.call(effSetSampleRate, 0, 0, nullptr, std::nanf(""));
   effect->processReplacing(effect, io, io, 4);
   for (float v : buffer) EXPECT_TRUE(std::isfinite(v));
-  const StereoSignal in = test_signal(2048, 44100);
-  for (float rate : {8000.0f, 22050.0f, 96000.0f, 192000.0f, 384000.0f, 44100.0f}) {
-    instance.call(effSetSampleRate, 0, 0, nullptr, rate);
-    const StereoSignal out = instance.render(in, 333);
-    for (size_t i = 0; i < out.left.size(); ++i) {
-      ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << rate;
-      ASSERT_LT(std::fabs(out.left[i]), 100.0f) << rate;
-    }
-  }
 }
 
 TEST(PluginAudio, BlockSizeAndRateTogetherRetuneLikeTheRateAlone) {

@@ -6,6 +6,7 @@
 #include "dsp/brakmorph_dsp.h"
 #include "editor/brakmorph_gui.h"
 #include "host/real_instance.h"
+#include "presets/factory_programs.h"
 
 namespace {
 
@@ -76,21 +77,6 @@ TEST(PluginEntry, AFailingConstructionDeletesEngineAndEditorOnce) {
   g_engine_fails = g_editor_fails = false;
 }
 
-TEST_F(PluginRecord, DescribesTheEffect) {
-  EXPECT_EQ(effect_->magic, 0x56737450);
-  EXPECT_EQ(effect_->uniqueID, 0x56626D78);  // 'Vbmx'
-  EXPECT_EQ(effect_->numParams, 40);
-  EXPECT_EQ(effect_->numPrograms, 8);
-  EXPECT_EQ(effect_->numInputs, 2);
-  EXPECT_EQ(effect_->numOutputs, 2);
-  EXPECT_NE(effect_->flags & effFlagsCanReplacing, 0);
-  EXPECT_NE(effect_->flags & effFlagsCanMono, 0);
-  EXPECT_EQ(effect_->flags & effFlagsProgramChunks, 0);
-  EXPECT_EQ(effect_->flags & effFlagsIsSynth, 0);
-  EXPECT_FLOAT_EQ(effect_->ioRatio, 1.0f);
-  EXPECT_NE(effect_->processReplacing, nullptr);
-}
-
 // Text capacities, odd indices and null pointers are the validation battery's
 // (dispatcher.texts, dispatcher.sweep).
 TEST_F(PluginRecord, ParameterNamesAndUnitsInHostOrder) {
@@ -100,96 +86,87 @@ TEST_F(PluginRecord, ParameterNamesAndUnitsInHostOrder) {
   }
 }
 
-TEST_F(PluginRecord, IdentityTexts) {
-  EXPECT_EQ(param_text(effect_, effGetEffectName, 0), "Brakmorph");
-  EXPECT_EQ(param_text(effect_, effGetVendorString, 0), "Velmora");
-  EXPECT_EQ(param_text(effect_, effGetProductString, 0), "Velmora Brakmorph 1.24");
-  EXPECT_EQ(dispatch(effect_, effGetVendorVersion), 0x124);
-  EXPECT_EQ(dispatch(effect_, effGetVstVersion), 2200);
-  EXPECT_EQ(dispatch(effect_, effIdentify), 0x4E764566);
-  EXPECT_EQ(dispatch(effect_, effGetPlugCategory), kPlugCategEffect);
-  EXPECT_EQ(dispatch(effect_, effGetNumProgramCategories), 1);
-  EXPECT_EQ(dispatch(effect_, effGetCurrentMidiProgram), -1);
-  EXPECT_EQ(dispatch(effect_, effGetTailSize), 0);
-  EXPECT_EQ(dispatch(effect_, effKeysRequired), 0);
-  EXPECT_EQ(dispatch(effect_, effConnectInput, 0, 1), 1);
-  // The editor answers its size before it opens (opening is tested with the
-  // editor, since it depends on a display), and key presses stay with the host.
+// What a loading host reads: the record's fields, the answers to its questions
+// (a canDo text is compared exactly), the texts, the pins and the parameters'
+// kinds. The effect takes MIDI, so the MIDI abilities answer yes.
+TEST_F(PluginRecord, RecordAndHostQuestionsAnswerAsTheTableSays) {
+  const int32_t flags = effect_->flags;
+  const intptr_t fields[][2] = {{effect_->magic, 0x56737450},
+                                {effect_->uniqueID, 0x56626D78},  // 'Vbmx'
+                                {effect_->numParams, 40},
+                                {effect_->numPrograms, 8},
+                                {effect_->numInputs, 2},
+                                {effect_->numOutputs, 2},
+                                {flags & (effFlagsCanReplacing | effFlagsCanMono | effFlagsProgramChunks | effFlagsIsSynth),
+                                 effFlagsCanReplacing | effFlagsCanMono}};
+  for (const auto& f : fields) EXPECT_EQ(f[0], f[1]) << "field " << &f - fields;
+  EXPECT_FLOAT_EQ(effect_->ioRatio, 1.0f);
+  EXPECT_NE(effect_->processReplacing, nullptr);
+
+  const struct {
+    int32_t opcode, index;
+    intptr_t value;
+    const char* text;  // written into the pointer's buffer first
+    intptr_t answer;
+  } answers[] = {{effGetVendorVersion, 0, 0, "", 0x124},    {effGetVstVersion, 0, 0, "", 2200},
+                 {effIdentify, 0, 0, "", 0x4E764566},        {effGetPlugCategory, 0, 0, "", kPlugCategEffect},
+                 {effGetNumProgramCategories, 0, 0, "", 1},  {effGetCurrentMidiProgram, 0, 0, "", -1},
+                 {effGetTailSize, 0, 0, "", 0},              {effKeysRequired, 0, 0, "", 0},
+                 {effConnectInput, 0, 1, "", 1},             {effEditKeyDown, 65, 0, "", -1},  // keys stay with the host
+                 {effCanDo, 0, 0, "receiveVstTimeInfo", 1},  {effCanDo, 0, 0, "sendVstEvents", 1},
+                 {effCanDo, 0, 0, "sendVstMidiEvent", 1},    {effCanDo, 0, 0, "receiveVstEvents", 1},
+                 {effCanDo, 0, 0, "receiveVstMidiEvent", 1}, {effCanDo, 0, 0, "bypass", 0},
+                 {effCanDo, 0, 0, "receiveVstTimeInfo ", 0}, {effGetInputProperties, 2, 0, "", 0},
+                 {effGetOutputProperties, -1, 0, "", 0}};  // a parameter's odd indices are the battery's
+  for (const auto& a : answers) {
+    char buffer[512] = {};
+    std::strcpy(buffer, a.text);
+    EXPECT_EQ(dispatch(effect_, a.opcode, a.index, a.value, buffer), a.answer) << a.opcode << " \"" << a.text << '"';
+  }
+  const std::pair<int32_t, const char*> texts[] = {
+      {effGetEffectName, "Brakmorph"}, {effGetVendorString, "Velmora"}, {effGetProductString, "Velmora Brakmorph 1.24"}};
+  for (const auto& t : texts) EXPECT_EQ(param_text(effect_, t.first, 0), t.second);
+  // The editor answers its size before it opens (opening is tested with the editor).
   ERect* rect = nullptr;
   EXPECT_EQ(dispatch(effect_, effEditGetRect, 0, 0, &rect), 1);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right, 609);
   EXPECT_EQ(rect->bottom, 282);
-  EXPECT_EQ(dispatch(effect_, effEditKeyDown, 65), -1);
-}
 
-// The effect takes MIDI, so the MIDI abilities answer yes; the answers of an
-// instance without MIDI are checked with the MIDI tests.
-TEST_F(PluginRecord, CanDoAnswersWithMidi) {
-  char text[64];
-  std::strcpy(text, "receiveVstTimeInfo");
-  EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 1);
-  for (const char* ability : {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent"}) {
-    std::strcpy(text, ability);
-    EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 1) << ability;
-  }
-  std::strcpy(text, "bypass");
-  EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 0);
-  std::strcpy(text, "receiveVstTimeInfo ");  // compared exactly
-  EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 0);
-}
-
-TEST_F(PluginRecord, PinProperties) {
-  const char* const inputs[] = {"Left input", "Right input"};
-  const char* const outputs[] = {"Left output", "Right output"};
-  for (int pin = 0; pin < 2; ++pin) {
+  for (int pin = 0; pin < 4; ++pin) {
     VstPinProperties p;
     std::memset(&p, 0x55, sizeof(p));
-    ASSERT_EQ(dispatch(effect_, effGetInputProperties, pin, 0, &p), 1);
-    EXPECT_STREQ(p.label, inputs[pin]);
-    EXPECT_EQ(p.flags, kVstPinIsActive | kVstPinIsStereo);
-    ASSERT_EQ(dispatch(effect_, effGetOutputProperties, pin, 0, &p), 1);
-    EXPECT_STREQ(p.label, outputs[pin]);
+    const bool input = pin < 2;
+    ASSERT_EQ(dispatch(effect_, input ? effGetInputProperties : effGetOutputProperties, pin % 2, 0, &p), 1);
+    EXPECT_EQ(std::string(p.label), std::string(pin % 2 ? "Right " : "Left ") + (input ? "input" : "output"));
     EXPECT_EQ(p.flags, kVstPinIsActive | kVstPinIsStereo);
   }
-  VstPinProperties p;
-  EXPECT_EQ(dispatch(effect_, effGetInputProperties, 2, 0, &p), 0);
-  EXPECT_EQ(dispatch(effect_, effGetOutputProperties, -1, 0, &p), 0);
-}
-
-TEST_F(PluginRecord, ParameterPropertiesFollowTheParameterKind) {
-  VstParameterProperties p;
-  std::memset(&p, 0x7F, sizeof(p));
-  ASSERT_EQ(dispatch(effect_, effGetParameterProperties, 15, 0, &p), 1);  // B1 Dist Type, 0..12
-  EXPECT_STREQ(p.label, "B1 Dist Type");
-  EXPECT_STREQ(p.shortLabel, "B1 Dist");
-  EXPECT_EQ(p.flags, kVstParameterUsesIntegerMinMax);
-  EXPECT_EQ(p.minInteger, 0);
-  EXPECT_EQ(p.maxInteger, 12);
-  EXPECT_EQ(p.stepInteger, 0);
-  EXPECT_EQ(p.future[15], 0);  // the reserved tail is cleared
-
-  ASSERT_EQ(dispatch(effect_, effGetParameterProperties, 17, 0, &p), 1);  // B1 Solo, 0..1
-  EXPECT_EQ(p.flags, kVstParameterIsSwitch);
-  ASSERT_EQ(dispatch(effect_, effGetParameterProperties, 0, 0, &p), 1);  // Stereo Boost
-  EXPECT_EQ(p.flags, kVstParameterIsSwitch);
-  ASSERT_EQ(dispatch(effect_, effGetParameterProperties, 2, 0, &p), 1);  // Tone Freq, continuous
-  EXPECT_EQ(p.flags, kVstParameterCanRamp);
-  EXPECT_EQ(dispatch(effect_, effGetParameterProperties, 40, 0, &p), 0);
+  const struct {
+    int index, flags, max;
+  } kinds[] = {{15, kVstParameterUsesIntegerMinMax, 12},  // B1 Dist Type, 0..12
+               {17, kVstParameterIsSwitch, 0},             // B1 Solo
+               {0, kVstParameterIsSwitch, 0},              // Stereo Boost
+               {2, kVstParameterCanRamp, 0}};              // Tone Freq, continuous
+  for (const auto& k : kinds) {
+    VstParameterProperties p;
+    std::memset(&p, 0x7F, sizeof(p));
+    ASSERT_EQ(dispatch(effect_, effGetParameterProperties, k.index, 0, &p), 1);
+    EXPECT_EQ(p.flags, k.flags) << k.index;
+    if (k.max == 0) continue;
+    EXPECT_STREQ(p.label, "B1 Dist Type");
+    EXPECT_STREQ(p.shortLabel, "B1 Dist");
+    EXPECT_EQ(p.minInteger, 0);
+    EXPECT_EQ(p.maxInteger, k.max);
+    EXPECT_EQ(p.stepInteger, 0);
+    EXPECT_EQ(p.future[15], 0);  // the reserved tail is cleared
+  }
 }
 
 TEST_F(PluginRecord, ProgramNamesAndSelection) {
-  const char* const names[] = {"Light distortion", "Distortion + Compression", "Distortion + Expansion",
-                               "Lipo-flatulence",  nullptr,                    "Mikey Duck",
-                               "Fuzzy Bass",       "Blues Breaker"};
   for (int p = 0; p < 8; ++p) {
     char text[80];
     ASSERT_EQ(dispatch(effect_, effGetProgramNameIndexed, p, 0, text), 1);
-    if (names[p] != nullptr) {
-      EXPECT_STREQ(text, names[p]);
-    } else {
-      EXPECT_GT(std::strlen(text), 0u);
-    }
+    EXPECT_STREQ(text, plugcore::factory_program_name(p));
   }
   char text[80];
   EXPECT_EQ(dispatch(effect_, effGetProgramNameIndexed, 8, 0, text), 0);

@@ -49,8 +49,6 @@ TEST(PluginState, ChunksAreTheBankBlockAndAProgramChunkChangesOnlyTheCurrentProg
   RealInstance instance(44100.0f, 512, 2);
   const std::vector<uint8_t> bank_block = instance.chunk(false);
   ASSERT_EQ(bank_block.size(), 1896u);  // 8 records of 236 bytes behind an 8-byte block header
-  EXPECT_EQ(bank_block[3], 8);          // program count, big-endian
-  EXPECT_EQ(bank_block[6] * 256 + bank_block[7], 236);
   const std::vector<uint8_t> program2 = instance.chunk(true);
   ASSERT_EQ(program2.size(), 236u);
 

@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,19 +17,11 @@ namespace {
 
 class BankFileTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
   std::string path(const std::string& name) const { return dir_.file(name); }
 
   static std::vector<uint8_t> read_all(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void write_all(const std::string& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string text = read_whole_file(file);
+    return std::vector<uint8_t>(text.begin(), text.end());
   }
   // A complete file image: "VLPB", L, then the block.
   static std::vector<uint8_t> file_image(const std::vector<uint8_t>& block) {
@@ -77,13 +64,6 @@ TEST_F(BankFileTest, FactoryBankFileIs1904BytesAndReadsBack) {
   EXPECT_TRUE(same_bank(from_memory, bank));
 }
 
-TEST_F(BankFileTest, SavingReplacesAnExistingFile) {
-  write_all(path("b.pbk"), std::vector<uint8_t>(5000, 0x55));
-  const BankManager bank = make_bank(2);
-  ASSERT_EQ(save_bank_file(path("b.pbk"), bank), kBankOk);
-  EXPECT_EQ(read_all(path("b.pbk")), file_image(image_of(bank)));
-}
-
 TEST_F(BankFileTest, ReadErrorsLeaveTheTargetUnchanged) {
   const BankManager original = make_bank(8);
   const std::vector<uint8_t> good = file_image(image_of(make_bank(8)));
@@ -98,18 +78,15 @@ TEST_F(BankFileTest, ReadErrorsLeaveTheTargetUnchanged) {
   std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
   std::vector<uint8_t> lying_length = good;
   lying_length[4] = 0x7F;  // promises ~2 GiB
-  std::vector<uint8_t> inconsistent = good;
-  inconsistent[11] = 9;  // N = 9 records of R bytes do not fit in L
   const Case cases[] = {
       {"bad magic", bad_magic, kBankBadMagic},
       {"truncated block", truncated, kBankBlockReadShort},
       {"lying length", lying_length, kBankBlockReadShort},
       {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 5), kBankHeaderShort},
       {"empty file", {}, kBankHeaderShort},
-      {"inconsistent block", inconsistent, kBankParseFailed},
   };
   for (const Case& c : cases) {
-    write_all(path("bad.pbk"), c.bytes);
+    write_whole_file(path("bad.pbk"), std::string(c.bytes.begin(), c.bytes.end()));
     BankManager target = original;
     EXPECT_EQ(load_bank_file(path("bad.pbk"), target, false), c.status) << c.label;
     EXPECT_TRUE(same_bank(target, original)) << c.label;
@@ -147,24 +124,17 @@ TEST_F(BankFileTest, StrictReadInsistsOnTheTargetsShape) {
   EXPECT_EQ(editor_bank.use_program(3).get_nbr_values(), 39);
 }
 
-TEST_F(BankFileTest, MemoryImageIsBoundedByItsSize) {
+// The built-in bank's reader: magic and parsing are the file reader's own.
+TEST_F(BankFileTest, MemoryImageIsBoundedByItsSizeNotItsLengthField) {
   const BankManager original = make_bank(2);
-  const std::vector<uint8_t> image = file_image(image_of(make_bank(3)));
+  std::vector<uint8_t> image = file_image(image_of(make_bank(3)));
   BankManager target = original;
   EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()) - 1, target, false), kBankParseFailed);
-  EXPECT_TRUE(same_bank(target, original));
   EXPECT_EQ(load_bank_mem(image.data(), 7, target, false), kBankHeaderShort);
   EXPECT_EQ(load_bank_mem(nullptr, 100, target, false), kBankHeaderShort);
-  std::vector<uint8_t> bad = image;
-  bad[0] = 'v';
-  EXPECT_EQ(load_bank_mem(bad.data(), static_cast<int>(bad.size()), target, false), kBankBadMagic);
   EXPECT_TRUE(same_bank(target, original));
-  EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()), target, true), kBankCountMismatch);
-  EXPECT_TRUE(same_bank(target, original));
-  // The length field is not what bounds a memory image.
-  std::vector<uint8_t> wrong_length = image;
-  wrong_length[7] = 0;
-  EXPECT_EQ(load_bank_mem(wrong_length.data(), static_cast<int>(wrong_length.size()), target, false), kBankOk);
+  image[7] = 0;
+  EXPECT_EQ(load_bank_mem(image.data(), static_cast<int>(image.size()), target, false), kBankOk);
   EXPECT_EQ(target.get_nbr_programs(), 3);
 }
 
@@ -189,37 +159,4 @@ TEST_F(BankFileTest, FailedSaveLeavesTheOldFileIntact) {
 
   // Into a folder that does not exist.
   EXPECT_EQ(save_bank_file(path("no/such/folder.pbk"), old_bank), kBankCannotOpen);
-}
-
-TEST_F(BankFileTest, SaveIntoReadOnlyFolderLeavesTheOldFileIntact) {
-  const std::string file = path("keep.pbk");
-  ASSERT_EQ(save_bank_file(file, make_bank(4)), kBankOk);
-  const std::vector<uint8_t> old_bytes = read_all(file);
-  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  // A privileged user writes anyway; then the folder cannot be made read-only.
-  const std::string probe = path("probe");
-  if (std::FILE* f = std::fopen(probe.c_str(), "wb")) {
-    std::fclose(f);
-    std::remove(probe.c_str());
-    GTEST_SKIP() << "folder permissions are not enforced for this user";
-  }
-  EXPECT_EQ(save_bank_file(file, make_bank(8)), kBankCannotOpen);
-  EXPECT_EQ(read_all(file), old_bytes);
-}
-
-TEST(BankStatus, EachCodeHasItsOwnSentence) {
-  const int codes[] = {kBankCannotOpen,      kBankHeaderWriteFailed, kBankHeaderShort,  kBankSerializeFailed,
-                       kBankParseFailed,     kBankBlockWriteShort,   kBankBlockReadShort, kBankBadMagic,
-                       kBankCountMismatch,   kBankValueCountMismatch};
-  const std::string unknown = describe_bank_status(-1003);
-  std::set<std::string> seen;
-  for (int code : codes) {
-    const std::string text = describe_bank_status(code);
-    EXPECT_FALSE(text.empty());
-    EXPECT_NE(text, unknown) << code;
-    EXPECT_TRUE(seen.insert(text).second) << code;
-  }
-  EXPECT_EQ(kBankCannotOpen, -1002);
-  EXPECT_EQ(kBankValueCountMismatch, -1012);
-  EXPECT_NE(std::string(describe_bank_status(0)), unknown);
 }

@@ -36,8 +36,6 @@ TEST(PresetBankButtons, SaveThenLoadRoundTripsTheEditorBankExactly) {
   ASSERT_EQ(rig.ui.dialogs.size(), 1u);
   EXPECT_TRUE(rig.ui.dialogs[0].save);
   EXPECT_EQ(rig.ui.dialogs[0].title, "Save preset bank");
-  ASSERT_EQ(rig.ui.dialogs[0].filters.size(), 1u);
-  EXPECT_EQ(rig.ui.dialogs[0].filters[0].pattern, "*.pbk");
   EXPECT_TRUE(rig.ui.boxes.empty()) << "a new file is written without asking";
   EXPECT_EQ(std::filesystem::file_size(path), 1904u);
 

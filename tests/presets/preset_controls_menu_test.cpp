@@ -60,19 +60,6 @@ TEST(PresetSelectorMenu, ListsEveryProgramUnderTheModeTitleAndTicksTheCurrentOne
   EXPECT_EQ(rig.stage.window.menu().get_show_count(), 4);
 }
 
-TEST(PresetSelectorMenu, ChoosingAnItemFadesToItsProgram) {
-  SelectorRig rig;
-  rig.set_fade_seconds(0.0);
-  const std::vector<guikit::MenuEntry> entries = rig.open_menu();
-  rig.open_menu(entries[2 + 6].id);
-  EXPECT_EQ(rig.manager.use_hub().get_current_program(), 6);
-  EXPECT_TRUE(rig.manager.use_selector_listener().is_fading());
-  rig.tick();
-  EXPECT_EQ(rig.params(), rig.bank_values(6));
-  EXPECT_FALSE(rig.manager.use_selector_listener().is_fading());
-  EXPECT_EQ(rig.open_menu()[2 + 6].checked, true);
-}
-
 TEST(PresetSelectorMenu, ChoosingInStoreModeStoresAndGoesBackToLoad) {
   SelectorRig rig;
   rig.effect->setParameter(rig.effect, 14, 0.4242f);
@@ -99,6 +86,9 @@ TEST(PresetSelectorMenu, ASecondChoiceReplacesTheSelectorsRunningFade) {
   EXPECT_NE(rig.manager.use_selector_listener().get_timer_id(), first);
   EXPECT_EQ(rig.stage.window.get_running_timer_count(), timers) << "the first fade's timer was cleared";
   EXPECT_EQ(rig.manager.use_hub().get_current_program(), 3);
+  for (int k = 0; k < 600 && rig.manager.use_selector_listener().is_fading(); ++k) rig.tick();  // 50 s
+  EXPECT_EQ(rig.params(), rig.bank_values(3)) << "the choice fades to its program";
+  EXPECT_TRUE(rig.open_menu()[2 + 3].checked);
 }
 
 class NameBoxRig : public PresetRig {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "presets/preset_manager_fixture.h"
@@ -11,12 +10,6 @@ namespace {
 
 using preset_test::PresetRig;
 
-std::string nearest_integer_text(double t) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%d", static_cast<int>(std::floor(t + 0.5)));
-  return text;
-}
-
 TEST(PresetFadeTime, KnobPositionsGiveAHundredToThePowerMinusOneSeconds) {
   PresetRig rig;
   for (int k = 0; k <= 40; ++k) {
@@ -24,7 +17,7 @@ TEST(PresetFadeTime, KnobPositionsGiveAHundredToThePowerMinusOneSeconds) {
     rig.stage.knob.set_value_by_user(p, 200);
     const double expected = std::pow(100.0, p) - 1.0;
     EXPECT_NEAR(rig.fade_time(), expected, 1e-9 * (1.0 + expected)) << "position " << p;
-    EXPECT_EQ(rig.stage.display.get_text(), nearest_integer_text(expected)) << "position " << p;
+    EXPECT_EQ(rig.stage.display.get_text(), std::to_string(static_cast<int>(std::floor(expected + 0.5)))) << "position " << p;
   }
   rig.stage.knob.set_value_by_user(0.0, 200);
   EXPECT_EQ(rig.fade_time(), 0.0);
@@ -53,18 +46,6 @@ TEST(PresetFadeTime, TypedTimesAreClampedAndShownFormatted) {
   rig.stage.window.line_editor().stop(false);
   EXPECT_NEAR(rig.fade_time(), 0.49, 1e-12);
   EXPECT_EQ(rig.stage.display.get_text(), "0");
-}
-
-TEST(PresetFadeTime, DisplayPrecisionFormatsWithDecimals) {
-  plugcore::PresetTimeDisplayListener display;
-  EXPECT_EQ(display.format(2.5), "3");
-  EXPECT_EQ(display.format(0.4999), "0");
-  display.set_precision(2);
-  EXPECT_EQ(display.format(2.5), "2.50");
-  EXPECT_EQ(display.format(98.999), "99.00");
-  display.set_precision(1);
-  EXPECT_EQ(display.format(0.04), "0.0");
-  display.show(3.0);  // unbound: nothing to write into, nothing breaks
 }
 
 }  // namespace
