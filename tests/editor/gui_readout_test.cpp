@@ -3,6 +3,7 @@
 // reads (effGetParamName, effGetParamDisplay, effGetParamLabel), a typed text
 // is taken as effString2Parameter takes it, and the wheel, the double-click and
 // the typed value each reach the host as one gesture, at every zoom.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,6 +248,7 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
   };
   const Case cases[] = {{kToneFreq, "3000"}, {kSplit1, "440"},  {kCurveB1, "Raphosaure"}, {16, "-oo"},
                         {kSoloB1, "on"},     {kDriveB1, "abc"}, {kToneFreq, ""}};
+  std::vector<guikit::Rect> plates;  // the readouts at 100 %
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
     for (const Case& c : cases) {
@@ -262,6 +264,15 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
       ASSERT_TRUE(window->line_editor().is_active()) << c.text;
       // Neither the readout nor the line editor over it covers what the user holds; the editor takes the zoom's font.
       const guikit::Rect control = held(c.index, percent);
+      // The plate lies where the 100 % one scaled lies, within a few pixels and a sixteenth of its width
+      // (a text's width is its glyphs' rounded widths added up).
+      const guikit::Rect plate = overlay().get_readout_rect();
+      if (percent == 100) plates.push_back(plate);
+      const guikit::Rect e = guikit::Zoom(percent).at(plates[static_cast<size_t>(&c - cases)]);
+      const int slack = guikit::Zoom(percent).at(3) + e.width() / 16;
+      EXPECT_TRUE(std::abs(plate.left - e.left) <= slack && std::abs(plate.top - e.top) <= slack &&
+                  std::abs(plate.right - e.right) <= slack && std::abs(plate.bottom - e.bottom) <= slack)
+          << c.index << " at " << percent;
       EXPECT_TRUE(overlay().get_readout_rect().intersect(control).empty()) << c.index << " at " << percent;
       EXPECT_TRUE(window->line_editor().get_rect().intersect(control).empty()) << c.index << " at " << percent;
       EXPECT_EQ(window->get_ui_style().scale, percent);
