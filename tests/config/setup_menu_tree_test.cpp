@@ -91,21 +91,6 @@ TEST_F(SetupMenu, ButtonOpensTheTreeInOrderWithOrWithoutWebNrpnAndMidi) {
   EXPECT_EQ(outline(shown()), bare);
 }
 
-TEST_F(SetupMenu, NrpnEntryGreyedAndInertWithoutMidiManager) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup, false);
-  const int before = plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility();
-  press_choosing(0);
-  const int32_t id = shown_id("Old erroneous nrpn behaviour");
-  ASSERT_NE(id, 0);
-  EXPECT_TRUE(shown_entry(id)->grayed);
-  EXPECT_FALSE(shown_entry(id)->checked);
-  press_choosing(id);
-  press_choosing(0);
-  EXPECT_TRUE(shown_entry(id)->grayed);
-  EXPECT_EQ(plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility(), before);
-}
-
 TEST_F(SetupMenu, InitAgainKeepsOneButtonListenerAndOneTree) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);

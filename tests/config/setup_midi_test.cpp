@@ -125,14 +125,22 @@ TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
 }
 
-TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
+// Without the MIDI manager the NRPN entry is greyed and inert, and "Auto-bind" only changes its entry.
+TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup, false);
+  const int nrpn_before = midi_->use_settings().get_nrpn_compatibility();
   press_choosing(0);
-  const int32_t id = auto_bind_line()->id;
-  press_choosing(id);
+  const int32_t nrpn = shown_id("Old erroneous nrpn behaviour"), auto_bind = auto_bind_line()->id;
+  ASSERT_NE(nrpn, 0);
+  EXPECT_TRUE(shown_entry(nrpn)->grayed);
+  EXPECT_FALSE(shown_entry(nrpn)->checked);
+  press_choosing(nrpn);
+  press_choosing(auto_bind);
   setup.use_auto_bind_mgr().use_listener(3).clicked();
   press_choosing(0);
+  EXPECT_TRUE(shown_entry(nrpn)->grayed);
+  EXPECT_EQ(midi_->use_settings().get_nrpn_compatibility(), nrpn_before);
   EXPECT_TRUE(auto_bind_line()->checked);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
   send_midi(0xB0, 20, 100);
