@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,9 +195,21 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
 }
 
 // The zoom chosen in the setup menu is the user's: stored at once, shown at
-// once, and the size a new instance tells its host.
-TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
+// once, and the size a new instance tells its host. With nothing stored, the
+// first size asked for proposes the zoom nearest to the screen's scale and
+// stores it; another screen scale then no longer changes it.
+TEST_F(EditorZoom, TheUsersZoomIsKeptForNewInstancesAndTheFirstIsProposedFromTheScreen) {
   ZoomStoreGuard guard;
+  auto new_instance_size = [] {
+    AEffect* other = plugcore::create_instance(&MockHost::callback);
+    if (other == nullptr) return std::array<int, 2>{};
+    open_and_resume(other, 44100.0f, 256);
+    ERect* rect = nullptr;
+    dispatch(other, effEditGetRect, 0, 0, &rect);
+    const std::array<int, 2> size = rect == nullptr ? std::array<int, 2>{} : std::array<int, 2>{rect->right, rect->bottom};
+    close_instance(other);
+    return size;
+  };
   ASSERT_TRUE(open_editor());
   guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();
   ASSERT_EQ(menu.get_child_count(), 3u);
@@ -216,39 +229,12 @@ TEST_F(EditorZoom, TheMenuChoiceIsKeptForNewInstances) {
   EXPECT_EQ((input + 1)->text + " | " + (input + 2)->text, "None | VST MIDI In interface");
   EXPECT_EQ(window->get_open_size().width, 914);
   call(effEditClose);
+  EXPECT_EQ(new_instance_size(), (std::array<int, 2>{914, 423}));
 
-  AEffect* other = plugcore::create_instance(&MockHost::callback);
-  ASSERT_NE(other, nullptr);
-  open_and_resume(other, 44100.0f, 256);
-  ERect* rect = nullptr;
-  dispatch(other, effEditGetRect, 0, 0, &rect);
-  ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->right, 914);
-  EXPECT_EQ(rect->bottom, 423);
-  close_instance(other);
-}
-
-// Nothing stored: the first size asked for proposes the zoom nearest to the
-// screen's scale and stores it.
-TEST_F(EditorZoom, TheFirstZoomIsProposedFromTheScreenAndKept) {
-  ZoomStoreGuard guard;
   ASSERT_EQ(sys::PersistentKeyList(sys::kZoomPath, true).set_string(sys::kZoomName, ""), 0);
   setenv("GDK_SCALE", "2", 1);
-  AEffect* fresh = plugcore::create_instance(&MockHost::callback);
-  ASSERT_NE(fresh, nullptr);
-  open_and_resume(fresh, 44100.0f, 256);
-  ERect* rect = nullptr;
-  dispatch(fresh, effEditGetRect, 0, 0, &rect);
-  ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->right, 1218);
-  EXPECT_EQ(rect->bottom, 564);
+  EXPECT_EQ(new_instance_size(), (std::array<int, 2>{1218, 564}));
   EXPECT_EQ(sys::read_zoom(), 200);
-  close_instance(fresh);
-  // Kept: another screen scale no longer changes it.
   setenv("GDK_SCALE", "1", 1);
-  fresh = plugcore::create_instance(&MockHost::callback);
-  open_and_resume(fresh, 44100.0f, 256);
-  dispatch(fresh, effEditGetRect, 0, 0, &rect);
-  EXPECT_EQ(rect->right, 1218);
-  close_instance(fresh);
+  EXPECT_EQ(new_instance_size(), (std::array<int, 2>{1218, 564}));
 }
