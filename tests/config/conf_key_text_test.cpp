@@ -59,7 +59,7 @@ int parse_status(const std::string& text) {
 
 }  // namespace
 
-TEST(ConfKeyText, WritesTheReferenceExampleByteForByte) {
+TEST(ConfKeyText, WritesTheReferenceExampleAndReadsItBackWithoutComments) {
   const std::string expected =
       "// c\n"
       "root =\n"
@@ -72,35 +72,16 @@ TEST(ConfKeyText, WritesTheReferenceExampleByteForByte) {
       "   }\n"
       "}";
   EXPECT_EQ(write(make_example_tree()), expected);
-}
-
-TEST(ConfKeyText, ReadsTheExampleBackWithoutComments) {
-  const std::string once = reread(write(make_example_tree()));
-  EXPECT_EQ(once, "root =\n{\n   alpha = word\n   beta = { 1 2 3 }\n   gamma =\n   {\n      delta = 5\n   }\n}");
-  EXPECT_EQ(reread(once), once);
-}
-
-TEST(ConfKeyText, QuotingKeepsAwkwardTextsIntact) {
-  for (const std::string text :
-       {"a, b", "ab", "two words", "tab\there", "x=y", "{", "}", "a//b", "", "{ 1 2 }", "cr\rlf", "v\vb\bx"}) {
-    ConfKeyMulti root("r");
-    root.add_key(ConfKeyData("v", text));
-    ConfKeyFactory factory;
-    auto key = factory.create_from_string(write(root));
-    ASSERT_EQ(factory.get_status(), 0) << text;
-    EXPECT_EQ(dynamic_cast<ConfKeyMulti&>(*key).get_string("v"), text);
-  }
-  ConfKeyData bare("k", "ab");
-  EXPECT_EQ(write(bare), "k = ab");
-  ConfKeyData quoted("k", "a, b");
-  EXPECT_EQ(write(quoted), "k = \"a, b\"");
-  ConfKeyData spaced_name("two words", "1");
-  EXPECT_EQ(write(spaced_name), "\"two words\" = 1");
+  EXPECT_EQ(reread(expected), "root =\n{\n   alpha = word\n   beta = { 1 2 3 }\n   gamma =\n   {\n      delta = 5\n   }\n}");
+  // Quotes only where the text needs them, names too; the random trees below read every awkward text back.
+  EXPECT_EQ(write(ConfKeyData("k", "ab")), "k = ab");
+  EXPECT_EQ(write(ConfKeyData("k", "a, b")), "k = \"a, b\"");
+  EXPECT_EQ(write(ConfKeyData("two words", "1")), "\"two words\" = 1");
 }
 
 TEST(ConfKeyText, RandomTreesSurviveTheRoundTrip) {
   std::mt19937 random(1234);
-  const std::string alphabet = "abcXYZ09 ,={}/\t_-";
+  const std::string alphabet = "abcXYZ09 ,={}/\t_-\r\v\b";
   auto random_text = [&](size_t max) {
     std::string text;
     const size_t n = random() % (max + 1);

@@ -1,5 +1,6 @@
 // The setup menu's tree, the About box, the web entries and the two per-user
 // switches, driven through the setup button of an off-screen window.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,26 +18,14 @@ namespace {
 using guikit::MenuEntry;
 using setup_test::SetupStage;
 
-struct Line {
-  MenuEntry::Kind kind;
-  std::string text;
-  int depth;
-};
-
-std::vector<Line> lines_of(const std::vector<MenuEntry>& entries) {
-  std::vector<Line> lines;
-  for (const MenuEntry& e : entries) lines.push_back(Line{e.kind, e.text, e.depth});
-  return lines;
-}
-
-void expect_lines(const std::vector<MenuEntry>& shown, const std::vector<Line>& expected) {
-  const std::vector<Line> got = lines_of(shown);
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(got[i].text, expected[i].text) << i;
-    EXPECT_EQ(got[i].depth, expected[i].depth) << i;
+// One line per entry, indented by depth; a submenu opens with "+" and closes with "-".
+std::vector<std::string> outline(const std::vector<MenuEntry>& entries) {
+  std::vector<std::string> lines;
+  for (const MenuEntry& e : entries) {
+    const char* mark = e.kind == MenuEntry::kSubMenuBegin ? "+" : e.kind == MenuEntry::kSubMenuEnd ? "-" : "";
+    lines.push_back(std::string(2 * static_cast<size_t>(e.depth), ' ') + mark + e.text);
   }
+  return lines;
 }
 
 std::string stored_text(const std::string& path, const std::string& name) {
@@ -68,87 +57,38 @@ class SetupMenu : public SetupStage {
 
 }  // namespace
 
-TEST_F(SetupMenu, ButtonOpensTheWholeTreeInOrder) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
-  EXPECT_EQ(shows(), 0);
-  press_choosing(0);
-  ASSERT_EQ(shows(), 1);
-  const std::vector<Line> head = {
-      {MenuEntry::kItem, "About...", 0},
-      {MenuEntry::kLabel, "--- Velmora on the web ", 0},
-      {MenuEntry::kItem, "Product info...", 0},
-      {MenuEntry::kItem, "Updates...", 0},
-      {MenuEntry::kItem, "Documentation...", 0},
-      {MenuEntry::kItem, "Presets...", 0},
-      {MenuEntry::kLabel, "--- Settings ", 0},
-      {MenuEntry::kItem, "Load...", 0},
-      {MenuEntry::kItem, "Save...", 0},
-      {MenuEntry::kItem, "Enhanced mouse mode", 0},
-      {MenuEntry::kSubMenuBegin, "Zoom", 0},
-      {MenuEntry::kItem, "100 %", 1},
-      {MenuEntry::kItem, "150 %", 1},
-      {MenuEntry::kItem, "200 %", 1},
-      {MenuEntry::kSubMenuEnd, "", 0},
-      {MenuEntry::kLabel, "--- MIDI ", 0},
-      {MenuEntry::kItem, "Auto-bind", 0},
-      {MenuEntry::kSubMenuBegin, "Input device", 0},
-  };
-  const std::vector<MenuEntry>& entries = shown();
-  ASSERT_GT(entries.size(), head.size());
-  expect_lines(std::vector<MenuEntry>(entries.begin(), entries.begin() + static_cast<long>(head.size())), head);
-  // The port submenus sit between "Auto-bind" and the NRPN entry, which ends the menu.
-  size_t output_begin = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].kind == MenuEntry::kSubMenuBegin && entries[i].text == "Output device") output_begin = i;
+TEST_F(SetupMenu, ButtonOpensTheTreeInOrderWithOrWithoutWebNrpnAndMidi) {
+  std::vector<std::string> full = {"About...", "--- Velmora on the web ", "Product info...", "Updates...",
+                                   "Documentation...", "Presets..."};
+  const std::vector<std::string> settings = {
+      "--- Settings ", "Load...", "Save...", "Enhanced mouse mode", "+Zoom", "  100 %", "  150 %", "  200 %", "-",
+      "--- MIDI ",     "Auto-bind", "+Input device"};
+  full.insert(full.end(), settings.begin(), settings.end());
+  {
+    plugcore::SetupMgr setup(true, true);
+    init_setup(setup);
+    EXPECT_EQ(shows(), 0);
+    press_choosing(0);
+    ASSERT_EQ(shows(), 1);
+    const std::vector<std::string> lines = outline(shown());
+    ASSERT_GT(lines.size(), full.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(full.size())), full);
+    // The port submenus sit between "Auto-bind" and the NRPN entry, which ends the menu.
+    const auto output = std::find(lines.begin(), lines.end(), "+Output device");
+    ASSERT_TRUE(output > lines.begin() + static_cast<long>(full.size()) && output != lines.end());
+    EXPECT_EQ(*(output - 1), "-");
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"-", "Old erroneous nrpn behaviour"}));
+    // Nothing but the delimiters is greyed.
+    for (const MenuEntry& e : shown()) EXPECT_EQ(e.grayed, e.kind == MenuEntry::kLabel) << e.text;
   }
-  ASSERT_GT(output_begin, head.size());
-  EXPECT_EQ(entries[output_begin - 1].kind, MenuEntry::kSubMenuEnd);
-  EXPECT_EQ(entries.back().text, "Old erroneous nrpn behaviour");
-  EXPECT_EQ(entries.back().depth, 0);
-  EXPECT_FALSE(entries.back().grayed);
-  EXPECT_EQ(entries[entries.size() - 2].kind, MenuEntry::kSubMenuEnd);
-  // Nothing but the delimiters is greyed.
-  for (const MenuEntry& e : entries) EXPECT_EQ(e.grayed, e.kind == MenuEntry::kLabel) << e.text;
-}
-
-TEST_F(SetupMenu, WithoutWebSectionAndNrpnEntryOrMidi) {
   plugcore::SetupMgr setup(false, false);
   ASSERT_EQ(setup.init(*gui, nullptr, button_, nullptr, 0), 0);
   press_choosing(0);
-  expect_lines(shown(), {
-                            {MenuEntry::kItem, "About...", 0},
-                            {MenuEntry::kLabel, "--- Settings ", 0},
-                            {MenuEntry::kItem, "Load...", 0},
-                            {MenuEntry::kItem, "Save...", 0},
-                            {MenuEntry::kItem, "Enhanced mouse mode", 0},
-                            {MenuEntry::kSubMenuBegin, "Zoom", 0},
-                            {MenuEntry::kItem, "100 %", 1},
-                            {MenuEntry::kItem, "150 %", 1},
-                            {MenuEntry::kItem, "200 %", 1},
-                            {MenuEntry::kSubMenuEnd, "", 0},
-                            {MenuEntry::kLabel, "--- MIDI ", 0},
-                            {MenuEntry::kItem, "Auto-bind", 0},
-                            {MenuEntry::kSubMenuBegin, "Input device", 0},
-                            {MenuEntry::kSubMenuEnd, "", 0},
-                            {MenuEntry::kSubMenuBegin, "Output device", 0},
-                            {MenuEntry::kSubMenuEnd, "", 0},
-                        });
-}
-
-TEST_F(SetupMenu, NrpnEntryGreyedAndInertWithoutMidiManager) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup, false);
-  const int before = plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility();
-  press_choosing(0);
-  const int32_t id = shown_id("Old erroneous nrpn behaviour");
-  ASSERT_NE(id, 0);
-  EXPECT_TRUE(shown_entry(id)->grayed);
-  EXPECT_FALSE(shown_entry(id)->checked);
-  press_choosing(id);
-  press_choosing(0);
-  EXPECT_TRUE(shown_entry(id)->grayed);
-  EXPECT_EQ(plugin->use_midi_mgr()->use_settings().get_nrpn_compatibility(), before);
+  std::vector<std::string> bare = {"About..."};
+  bare.insert(bare.end(), settings.begin(), settings.end());
+  bare.insert(bare.end(), {"-", "+Output device", "-"});
+  EXPECT_EQ(outline(shown()), bare);
 }
 
 TEST_F(SetupMenu, InitAgainKeepsOneButtonListenerAndOneTree) {

@@ -17,20 +17,6 @@ namespace {
 using guikit::MenuEntry;
 using setup_test::SetupStage;
 
-// One host MIDI message through processEvents.
-void send_midi(AEffect* effect, int b0, int b1, int b2) {
-  VstMidiEvent event{};
-  event.type = kVstMidiType;
-  event.byteSize = sizeof(VstMidiEvent);
-  event.midiData[0] = static_cast<char>(b0);
-  event.midiData[1] = static_cast<char>(b1);
-  event.midiData[2] = static_cast<char>(b2);
-  VstEvents list{};
-  list.numEvents = 1;
-  list.events[0] = reinterpret_cast<VstEvent*>(&event);
-  dispatch(effect, effProcessEvents, 0, 0, &list);
-}
-
 // A system MIDI driver with named ports; opening input port fail_input fails.
 class NamedPortsDriver : public sys::MidiPortDriverInterface {
  public:
@@ -123,13 +109,13 @@ TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [now select a parameter]");
   EXPECT_TRUE(auto_bind_line()->checked);
-  send_midi(effect, 0xB0, 20, 64);
+  send_midi(0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
   // A click on parameter 12's control makes it the target, which CC 20 takes.
   setup.use_auto_bind_mgr().use_listener(12).clicked();
   press_choosing(0);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind [target : B1 Character]");
-  send_midi(effect, 0xB0, 20, 64);
+  send_midi(0xB0, 20, 64);
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
   // Off: the target goes, the learned binding stays.
   press_choosing(id);
@@ -139,17 +125,25 @@ TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   EXPECT_EQ(midi_->find_index(20 << 16), 12);
 }
 
-TEST_F(SetupMidi, AutoBindWithoutMidiManagerOnlyChangesTheEntry) {
+// Without the MIDI manager the NRPN entry is greyed and inert, and "Auto-bind" only changes its entry.
+TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup, false);
+  const int nrpn_before = midi_->use_settings().get_nrpn_compatibility();
   press_choosing(0);
-  const int32_t id = auto_bind_line()->id;
-  press_choosing(id);
+  const int32_t nrpn = shown_id("Old erroneous nrpn behaviour"), auto_bind = auto_bind_line()->id;
+  ASSERT_NE(nrpn, 0);
+  EXPECT_TRUE(shown_entry(nrpn)->grayed);
+  EXPECT_FALSE(shown_entry(nrpn)->checked);
+  press_choosing(nrpn);
+  press_choosing(auto_bind);
   setup.use_auto_bind_mgr().use_listener(3).clicked();
   press_choosing(0);
+  EXPECT_TRUE(shown_entry(nrpn)->grayed);
+  EXPECT_EQ(midi_->use_settings().get_nrpn_compatibility(), nrpn_before);
   EXPECT_TRUE(auto_bind_line()->checked);
   EXPECT_EQ(midi_->get_autobind_target(), -1);
-  send_midi(effect, 0xB0, 20, 100);
+  send_midi(0xB0, 20, 100);
   EXPECT_EQ(midi_->find_index(20 << 16), -1);
 }
 
@@ -171,7 +165,7 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
 
   // Host MIDI reaches the parameters while the host input is selected.
   ASSERT_EQ(midi_->bind(7, 7, 0), 0);
-  send_midi(effect, 0xB0, 7, 64);
+  send_midi(0xB0, 7, 64);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);
 
   press_choosing(submenu_id("Input device", "None"));
@@ -179,22 +173,19 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   EXPECT_TRUE(ui_.boxes.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"None"});
-  send_midi(effect, 0xB0, 7, 100);
+  send_midi(0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 64.0 * 128.0 / 16383.0, 1e-6);  // closed: nothing arrives
 
   press_choosing(submenu_id("Input device", "VST MIDI In interface"));
   EXPECT_EQ(ports->get_selected_input(), 0);
-  send_midi(effect, 0xB0, 7, 100);
+  send_midi(0xB0, 7, 100);
   EXPECT_NEAR(norm(7), 100.0 * 128.0 / 16383.0, 1e-6);
 
   // Without an output the editor's changes are no longer echoed to the host.
   press_choosing(submenu_id("Output device", "None"));
   EXPECT_EQ(ports->get_selected_output(), -1);
   ASSERT_TRUE(plugin->set_param_automated(5, 0.25f, 200));
-  std::vector<float> in(64, 0.0f), out_l(64), out_r(64);
-  float* inputs_ptr[2] = {in.data(), in.data()};
-  float* outputs_ptr[2] = {out_l.data(), out_r.data()};
-  effect->processReplacing(effect, inputs_ptr, outputs_ptr, 64);
+  play(0.0f, 1);
   EXPECT_TRUE(host.midi_out.empty());
   press_choosing(0);
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"None"});

@@ -79,10 +79,9 @@ TEST_F(SetupFiles, CancelledDialogsShowNothingAndTouchNothing) {
 // Each failure shows the path and the code; a dialog that fails names the
 // path it was opened with.
 TEST_F(SetupFiles, LoadAndSaveFailuresShowPathAndCode) {
-  const std::string foreign = dir_.file("foreign.cfg.txt"), missing = dir_.file("missing.cfg.txt");
-  const std::string open_quote = dir_.file("quote.cfg.txt"), unreachable = dir_.file("no/such/folder/x.cfg.txt");
+  // (The setting file test gives every load and save failure its code.)
+  const std::string foreign = dir_.file("foreign.cfg.txt"), unreachable = dir_.file("no/such/folder/x.cfg.txt");
   write_whole_file(foreign, "Other_config_section =\n{\n   version = 1.24\n}\n");
-  write_whole_file(open_quote, "Brakmorph_config_section =\n{\n   version = \"1.24\n}\n");
   const int32_t map_before = midi().get_key(3);
   const struct {
     const char* entry;
@@ -90,9 +89,7 @@ TEST_F(SetupFiles, LoadAndSaveFailuresShowPathAndCode) {
     std::string text;
   } rows[] = {
       {"Load...", foreign, "Can't load configuration file\n" + foreign + "\n\nCode -3071"},
-      {"Load...", missing, "Can't load configuration file\n" + missing + "\n\nCode -1020"},
-      {"Load...", open_quote, "Can't load configuration file\n" + open_quote + "\n\nCode -2044"},
-      {"Load...", "", "Can't load configuration file\n" + open_quote + "\n\nCode -1024"},
+      {"Load...", "", "Can't load configuration file\n" + foreign + "\n\nCode -1024"},
       {"Save...", unreachable, "Can't save configuration file\n" + unreachable + "\n\nCode -1018"},
       {"Save...", "", "Can't save configuration file\n" + unreachable + "\n\nCode -1024"},
   };

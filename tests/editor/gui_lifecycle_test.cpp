@@ -1,11 +1,10 @@
 // The editor's life as a host drives it: the size it announces, opening and
 // closing the window (timers and metering only while open, the meters
-// following the audio after every opening), the preset panel's state and the
-// listeners across a hundred reopenings, the instance closed with the window
-// open, and the start-up refusals.
+// following the audio after every opening), the instance closed with the
+// window open, and the start-up refusals. (The lifecycle journey keeps the
+// preset panel's state across reopenings and finds presses acting twice.)
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,11 +15,6 @@
 using gui_test::EditorInstance;
 
 namespace {
-
-// Editor pixels of the preset panel's controls.
-constexpr guikit::Point kModeSwitch{117 + 93, 229 + 22};
-constexpr guikit::Point kFadeDisplay{117 + 135 - 10, 229 + 28 + 7};
-guikit::Point program_button(int i) { return {117 + (i % 4) * 16 + 14 + 6, 229 + (i / 4 + 1) * 16 + 6}; }
 
 // -30 dB at 0, +10 dB at 1, in double precision.
 double reference_position(double level) {
@@ -72,57 +66,6 @@ TEST(MeterVu, PositionOnTheDecibelScale) {
   for (double level : {std::pow(10.0, -1.5), 0.05, 0.3, std::pow(10.0, -0.5), 0.9, 1.0, 2.0, std::pow(10.0, 0.5)}) {
     EXPECT_NEAR(VuMeterListener::level_to_position(static_cast<float>(level)), reference_position(level), 1e-6);
   }
-}
-
-// Closing and reopening, as hosts do all the time: the preset bank, the
-// Load/Store mode and the fade time stay with the editor object, and no
-// listener or timer is added by an opening, however many there are.
-TEST_F(EditorInstance, ReopeningKeepsThePresetStateAndAddsNoListenerOrTimer) {
-  auto listener_counts = [&] {
-    std::map<const guikit::ControlInterface*, size_t> counts;
-    for (guikit::ControlInterface* c : placed_controls()) counts[c] = c->get_listener_count();
-    return counts;
-  };
-  ASSERT_TRUE(open_editor());
-  // The user's own state: a sound stored in program 5, a 0 s fade, Store mode.
-  for (int i : {2, 13, 30}) effect->setParameter(effect, i, 0.125f * (i % 7));
-  std::vector<float> stored;
-  for (int i = 0; i < 40; ++i) stored.push_back(norm(i));
-  click(kModeSwitch);
-  click(program_button(5));
-  click(kFadeDisplay);
-  window->line_editor().type("0");
-  window->line_editor().stop(true);
-  click(kModeSwitch);
-  ASSERT_GE(gui->use_presets().mode_switch().get_value(), 0.5);
-  ASSERT_EQ(gui->use_presets().fade_display().get_text(), "0");
-  const auto listeners = listener_counts();
-  call(effEditClose);
-
-  for (int cycle = 0; cycle < 100; ++cycle) {
-    ASSERT_TRUE(open_editor());
-    window->advance_ms(20);
-    call(effEditClose);
-  }
-  EXPECT_EQ(listener_counts(), listeners);
-  EXPECT_EQ(window->get_running_timer_count(), 0u);
-  ASSERT_TRUE(open_editor());
-  EXPECT_EQ(gui->use_presets().fade_display().get_text(), "0");
-  const plugcore::ProgramSlot& five = gui->use_presets().use_manager().use_bank().use_program(5);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(five.get_value(i), stored[i]) << i;
-
-  // Still in Store mode: the press stores and starts no fade; then it loads at
-  // once.
-  host.automations.clear();
-  click(program_button(1));
-  window->advance_ms(300);
-  EXPECT_TRUE(host.automations.empty());
-  EXPECT_LT(gui->use_presets().mode_switch().get_value(), 0.5);
-  for (int i : {2, 13, 30}) effect->setParameter(effect, i, 0.9f);
-  window->advance_ms(600);
-  click(program_button(5));
-  window->advance_ms(100);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(norm(i), stored[i]) << i;
 }
 
 // The window keeps its own size unless the host can resize it.

@@ -3,11 +3,13 @@
 // reads (effGetParamName, effGetParamDisplay, effGetParamLabel), a typed text
 // is taken as effString2Parameter takes it, and the wheel, the double-click and
 // the typed value each reach the host as one gesture, at every zoom.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gui_test_support.h"
+#include "guikit/knob.h"
 #include "guikit/zoom.h"
 #include "midi/midi_mgr.h"
 #include "params/param_texts.h"
@@ -49,6 +51,19 @@ class EditorGestures : public EditorInstance {
   }
   EditorOverlay& overlay() { return gui->use_overlay(); }
   guikit::Point at(int index) { return gui->get_bound_control(index)->get_position(); }
+  // What the user holds of a control: a knob's picture, a split's cap, else its box.
+  guikit::Rect held(int index, int percent) {
+    guikit::ControlInterface* control = gui->get_bound_control(index);
+    const guikit::Point p = control->get_position();
+    if (auto* fader = dynamic_cast<guikit::Fader*>(control)) return fader->cap_rect_at(fader->get_value());
+    if (dynamic_cast<guikit::Knob*>(control) != nullptr) {
+      const SkinPictureGeometry& back = kSkinKnobBack[guikit::Zoom(percent).index()];
+      return {p.x + back.anchor_x, p.y + back.anchor_y, p.x + back.anchor_x + back.width,
+              p.y + back.anchor_y + back.height};
+    }
+    const guikit::Rect& b = control->get_bounding_box();
+    return {b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y};
+  }
 };
 
 }  // namespace
@@ -139,20 +154,8 @@ TEST_F(EditorGestures, DraggingShowsTheReadoutAndHostOrMidiMovesDoNot) {
   ASSERT_FALSE(overlay().is_readout_shown());
   effect->setParameter(effect, kToneFreq, 0.3f);  // automation
   plugin->use_midi_mgr()->bind(kDriveB1, 7, 0);
-  VstMidiEvent cc{};
-  cc.type = kVstMidiType;
-  cc.byteSize = sizeof cc;
-  cc.midiData[0] = static_cast<char>(0xB0);
-  cc.midiData[1] = 7;
-  cc.midiData[2] = 100;
-  VstEvents list{};
-  list.numEvents = 1;
-  list.events[0] = reinterpret_cast<VstEvent*>(&cc);
-  call(effProcessEvents, 0, 0, &list);
-  std::vector<float> in(64), out(64);
-  float* ins[2] = {in.data(), in.data()};
-  float* outs[2] = {out.data(), out.data()};
-  effect->processReplacing(effect, ins, outs, 64);
+  send_midi(0xB0, 7, 100);
+  play(0.0f, 1);
   ASSERT_NEAR(norm(kDriveB1), 100.0f / 127.0f, 0.01f) << "the controller moved Dist Amnt";
   window->advance_ms(100);
   EXPECT_FALSE(overlay().is_readout_shown()) << "neither automation nor MIDI pops it up";
@@ -245,6 +248,7 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
   };
   const Case cases[] = {{kToneFreq, "3000"}, {kSplit1, "440"},  {kCurveB1, "Raphosaure"}, {16, "-oo"},
                         {kSoloB1, "on"},     {kDriveB1, "abc"}, {kToneFreq, ""}};
+  std::vector<guikit::Rect> plates;  // the readouts at 100 %
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
     for (const Case& c : cases) {
@@ -258,6 +262,20 @@ TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {
       window->button_down(guikit::kButtonLeft, guikit::kModControl);
       window->button_up();
       ASSERT_TRUE(window->line_editor().is_active()) << c.text;
+      // Neither the readout nor the line editor over it covers what the user holds; the editor takes the zoom's font.
+      const guikit::Rect control = held(c.index, percent);
+      // The plate lies where the 100 % one scaled lies, within a few pixels and a sixteenth of its width
+      // (a text's width is its glyphs' rounded widths added up).
+      const guikit::Rect plate = overlay().get_readout_rect();
+      if (percent == 100) plates.push_back(plate);
+      const guikit::Rect e = guikit::Zoom(percent).at(plates[static_cast<size_t>(&c - cases)]);
+      const int slack = guikit::Zoom(percent).at(3) + e.width() / 16;
+      EXPECT_TRUE(std::abs(plate.left - e.left) <= slack && std::abs(plate.top - e.top) <= slack &&
+                  std::abs(plate.right - e.right) <= slack && std::abs(plate.bottom - e.bottom) <= slack)
+          << c.index << " at " << percent;
+      EXPECT_TRUE(overlay().get_readout_rect().intersect(control).empty()) << c.index << " at " << percent;
+      EXPECT_TRUE(window->line_editor().get_rect().intersect(control).empty()) << c.index << " at " << percent;
+      EXPECT_EQ(window->get_ui_style().scale, percent);
       EXPECT_EQ(window->line_editor().get_text(), trimmed(param_text(effect, effGetParamDisplay, c.index)));
       window->line_editor().type(c.text);
       window->line_editor().stop(true);

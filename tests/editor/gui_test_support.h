@@ -123,6 +123,19 @@ class EditorInstance : public ::testing::Test {
       effect->processReplacing(effect, ins, outs, 256);
     }
   }
+  // One host MIDI message through processEvents.
+  void send_midi(int b0, int b1, int b2) {
+    VstMidiEvent event{};
+    event.type = kVstMidiType;
+    event.byteSize = sizeof(VstMidiEvent);
+    event.midiData[0] = static_cast<char>(b0);
+    event.midiData[1] = static_cast<char>(b1);
+    event.midiData[2] = static_cast<char>(b2);
+    VstEvents list{};
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<VstEvent*>(&event);
+    call(effProcessEvents, 0, 0, &list);
+  }
   // Every placed control of the editor, each once.
   std::vector<guikit::ControlInterface*> placed_controls() {
     std::vector<guikit::ControlInterface*> out;

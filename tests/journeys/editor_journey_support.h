@@ -22,6 +22,7 @@
 #include "cli/hosted_plugin.h"
 #include "guikit/x11_test_support.h"
 #include "journeys/journey_env.h"
+#include "journeys/midi_journeys.h"
 
 namespace editor_journey {
 
@@ -164,16 +165,7 @@ class EditorStage {
   // Host MIDI: one control change on channel 1, then a block so that it is
   // decoded.
   void send_cc(int number, int value) {
-    VstMidiEvent event{};
-    event.type = kVstMidiType;
-    event.byteSize = sizeof(VstMidiEvent);
-    event.midiData[0] = static_cast<char>(0xB0);
-    event.midiData[1] = static_cast<char>(number);
-    event.midiData[2] = static_cast<char>(value);
-    VstEvents list{};
-    list.numEvents = 1;
-    list.events[0] = reinterpret_cast<VstEvent*>(&event);
-    plugin_->dispatch(effProcessEvents, 0, 0, &list);
+    journeys::send_midi(*plugin_, {{0xB0, number, value}});
     process_silence(64);
   }
   void process_silence(int frames) { play(0.0f, frames); }
