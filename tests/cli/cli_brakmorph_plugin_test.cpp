@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "cli/cli_test_support.h"
-#include "cli/mini_json.h"
 
 namespace cli_test {
 namespace {
@@ -30,17 +29,12 @@ class BrakmorphCli : public ::testing::Test {
 TEST_F(BrakmorphCli, InfoShowsTheDeclaredInstance) {
   const RunResult result = run({"info", "--json"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const JsonValue info = parse_json(result.out);
-  EXPECT_EQ(info["unique_id"].text, "Vbmx");
-  EXPECT_EQ(info["unique_id_number"].number, double(0x56626D78));
-  EXPECT_EQ(info["parameters"].items.size(), 40u);
-  EXPECT_EQ(info["parameters"][7]["name"].text, "Master Vol");
-  ASSERT_EQ(info["programs"].items.size(), 8u);
-  EXPECT_EQ(info["programs"][0]["name"].text, "Light distortion");
-  EXPECT_EQ(info["programs"][7]["name"].text, "Blues Breaker");
-  EXPECT_EQ(info["inputs"][0]["label"].text, "Left input");
-  EXPECT_EQ(info["outputs"][1]["label"].text, "Right output");
-  EXPECT_TRUE(info["outputs"][1]["stereo"].boolean);
+  EXPECT_EQ(json_query(result.out, "[d['unique_id'], d['unique_id_number'], len(d['parameters']),"
+                                   " d['parameters'][7]['name'], len(d['programs']), d['programs'][0]['name'],"
+                                   " d['programs'][7]['name'], d['inputs'][0]['label'], d['outputs'][1]['label'],"
+                                   " d['outputs'][1]['stereo']]"),
+            R"(["Vbmx",1449291128,40,"Master Vol",8,"Light distortion","Blues Breaker","Left input",)"
+            R"("Right output",true])");
 }
 
 TEST_F(BrakmorphCli, RenderTakesSettingsByName) {

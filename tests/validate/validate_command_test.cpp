@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cli/cli_test_support.h"
-#include "cli/mini_json.h"
 
 namespace {
 
@@ -67,20 +66,11 @@ TEST_F(ValidateCommand, JsonCarriesEveryResult) {
                            "--strictness", "2", "--seed", "9", "--json"},
                           "accept_any_chunk");
   EXPECT_EQ(result.status, 1);
-  const cli_test::JsonValue json = cli_test::parse_json(result.out);
-  EXPECT_EQ(json["strictness"].number, 2);
-  EXPECT_EQ(json["seed"].number, 9);
-  int failed = 0;
-  for (const auto& check : json["checks"].items) {
-    if (check["status"].text == "fail") {
-      ++failed;
-      EXPECT_NE(check["name"].text.find("state.bad_"), std::string::npos) << check["name"].text;
-    }
-  }
-  EXPECT_EQ(failed, 2);
-  EXPECT_EQ(json["failed"].number, 2);
-  EXPECT_EQ(json["passed"].number + json["failed"].number + json["skipped"].number,
-            json["checks"].items.size());
+  // Options, the failed checks' names, and counts that add up to the checks listed.
+  EXPECT_EQ(cli_test::json_query(result.out, "[d['strictness'], d['seed'], d['failed'],"
+                                             " [c['name'] for c in d['checks'] if c['status'] == 'fail'],"
+                                             " d['passed'] + d['failed'] + d['skipped'] == len(d['checks'])]"),
+            R"([2,9,2,["state.bad_bank_chunks","state.bad_program_chunks"],true])");
 }
 
 TEST_F(ValidateCommand, BadOptionsAreUsageErrors) {
