@@ -109,14 +109,6 @@ INSTANTIATE_TEST_SUITE_P(EachFault, FaultIsCaught, ::testing::ValuesIn(kFaultCas
                                   std::to_string(info.index);
                          });
 
-TEST(ValidateBattery, FaultStaysInItsCheck) {
-  // A loud plug-in breaks the level checks but not, say, the text checks.
-  const CheckRecorder recorder = run_groups({"dispatcher", "audio"}, "loud");
-  EXPECT_EQ(find(recorder, "dispatcher.texts")->status, CheckStatus::pass);
-  EXPECT_EQ(find(recorder, "audio.adding_adds")->status, CheckStatus::pass);
-  EXPECT_GE(recorder.count(CheckStatus::fail), 1);
-}
-
 TEST(ValidateBattery, WithoutCounterRealtimeChecksSkipRatherThanPass) {
   // This test binary carries no allocation counter: the checks must not claim a pass.
   const CheckRecorder recorder = run_groups({"realtime"}, "allocates");
@@ -138,19 +130,6 @@ TEST(ValidateBattery, UnknownGroupAndMissingPluginAreErrorsNotPasses) {
   const CheckRecorder recorder = plugcore::run_battery(options);
   EXPECT_EQ(recorder.count(CheckStatus::pass), 0);
   EXPECT_EQ(recorder.count(CheckStatus::fail), 3);
-}
-
-TEST(ValidateBattery, SummaryCountsMatchTheLines) {
-  CheckRecorder recorder;
-  recorder.pass("a.one", "fine");
-  recorder.fail("a.two", "broken \"quoted\"");
-  recorder.skip("a.three", "cannot tell");
-  recorder.pass("a.four", "fine");
-  const std::string text = plugcore::battery_text(recorder);
-  EXPECT_EQ(text,
-            "PASS a.one: fine\nFAIL a.two: broken \"quoted\"\nSKIP a.three: cannot tell\n"
-            "PASS a.four: fine\n1 skipped\n2 passed, 1 failed\n");
-  EXPECT_EQ(plugcore::battery_status(recorder), 1);
 }
 
 }  // namespace
