@@ -1,22 +1,15 @@
-// The user's side of the LV2 editor test, on an X server: finds a window,
-// grabs it as PNG, compares two PNGs, and plays the mouse and the keyboard
-// through XTest.
+// The user's side of the LV2 editor test, on an X server: grabs a window as
+// PNG, and plays the mouse and the keyboard through XTest.
 //
-//   lv2_ui_probe find NAME WIDTH HEIGHT [SECONDS]   prints the window's id (waits for it)
 //   lv2_ui_probe grab ID OUT.png
-//   lv2_ui_probe compare REFERENCE.png OTHER.png MAX_CHANNEL_DIFFERENCE MAX_PIXELS
 //   lv2_ui_probe drag ID X Y DX DY                  press at (X, Y) of the window, move, release
 //   lv2_ui_probe point ID X Y                       the pointer to (X, Y) of the window
 //   lv2_ui_probe keys KEY...                        e.g. ctrl+s, Return, or text:/tmp/state
-//
-// compare exits 1 when the sizes differ or more than MAX_PIXELS pixels differ
-// by more than MAX_CHANNEL_DIFFERENCE in some channel.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -36,45 +29,6 @@ Display* open_display() {
   return display;
 }
 
-Window find_window(Display* display, Window window, const std::string& name, int width, int height) {
-  char* title = nullptr;
-  XWindowAttributes attributes{};
-  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
-    const bool named = name == title;
-    XFree(title);
-    if (named && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == width &&
-        attributes.height == height && attributes.map_state == IsViewable) {
-      return window;
-    }
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && found == 0; ++i) found = find_window(display, children[i], name, width, height);
-    if (children != nullptr) XFree(children);
-  }
-  return found;
-}
-
-int find(const std::string& name, int width, int height, double seconds) {
-  Display* display = open_display();
-  for (double waited = 0.0; waited <= seconds; waited += 0.1) {
-    const Window window = find_window(display, DefaultRootWindow(display), name, width, height);
-    if (window != 0) {
-      std::printf("0x%lx\n", window);
-      XCloseDisplay(display);
-      return 0;
-    }
-    usleep(100000);
-  }
-  std::fprintf(stderr, "no window \"%s\" of %dx%d\n", name.c_str(), width, height);
-  XCloseDisplay(display);
-  return 1;
-}
-
 int grab(Window window, const std::string& path) {
   Display* display = open_display();
   XWindowAttributes attributes{};
@@ -92,30 +46,6 @@ int grab(Window window, const std::string& path) {
   XCloseDisplay(display);
   plugcore::write_png(path, pixels);
   return 0;
-}
-
-int compare(const std::string& reference_path, const std::string& other_path, int max_difference, long max_pixels) {
-  const plugcore::PixelImage reference = plugcore::read_png(reference_path);
-  const plugcore::PixelImage other = plugcore::read_png(other_path);
-  if (reference.width != other.width || reference.height != other.height) {
-    std::fprintf(stderr, "sizes differ: %dx%d and %dx%d\n", reference.width, reference.height, other.width,
-                 other.height);
-    return 1;
-  }
-  long differing = 0;
-  int largest = 0;
-  for (size_t i = 0; i < reference.pixels.size(); ++i) {
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-      const int d = static_cast<int>((reference.pixels[i] >> shift) & 255) - static_cast<int>((other.pixels[i] >> shift) & 255);
-      distance = std::max(distance, std::abs(d));
-    }
-    largest = std::max(largest, distance);
-    if (distance > max_difference) ++differing;
-  }
-  std::printf("%dx%d, %ld pixels differ by more than %d (largest difference %d, at most %ld allowed)\n",
-              reference.width, reference.height, differing, max_difference, largest, max_pixels);
-  return differing <= max_pixels ? 0 : 1;
 }
 
 void move_to(Display* display, Window window, int x, int y) {
@@ -192,11 +122,7 @@ Window window_id(const char* text) { return static_cast<Window>(std::strtoul(tex
 int main(int argc, char** argv) {
   try {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "find" && (argc == 5 || argc == 6)) {
-      return find(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atof(argv[5]) : 10.0);
-    }
     if (command == "grab" && argc == 4) return grab(window_id(argv[2]), argv[3]);
-    if (command == "compare" && argc == 6) return compare(argv[2], argv[3], std::atoi(argv[4]), std::atol(argv[5]));
     if (command == "drag" && argc == 7) {
       return drag(window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     }
