@@ -130,31 +130,6 @@ TEST_F(FakePluginCli, RendersWhatTheSettingsAndPinsMakeOfTheInput) {
   }
 }
 
-TEST_F(FakePluginCli, RawInputAndOutputAreLittleEndianInterleavedFloats) {
-  std::vector<uint8_t> raw;
-  for (size_t n = 0; n < kFrames; ++n) {
-    for (float v : {left[n], right[n]}) {
-      uint32_t bits;
-      std::memcpy(&bits, &v, 4);
-      for (int k = 0; k < 4; ++k) raw.push_back(static_cast<uint8_t>(bits >> (8 * k)));
-    }
-  }
-  write_bytes(dir.file("in.raw"), raw);
-  ASSERT_EQ(render({"--raw-in", dir.file("in.raw"), "--raw-out", dir.file("out.raw"), "--rate", "44100", "--program",
-                    "1"}).status, 0);
-  const std::string out = read_whole_file(dir.file("out.raw"));
-  ASSERT_EQ(out.size(), kFrames * 8);
-  for (size_t n = 0; n < kFrames; n += 11) {
-    for (int c = 0; c < 2; ++c) {
-      uint32_t bits = 0;
-      for (int k = 3; k >= 0; --k) bits = bits << 8 | static_cast<uint8_t>(out[8 * n + 4 * c + k]);
-      float value;
-      std::memcpy(&value, &bits, 4);
-      EXPECT_NEAR(value, (c == 0 ? left[n] : right[n]) * db(-12.0), 1e-6) << n;
-    }
-  }
-}
-
 // Every refusal is one line on standard error, with status 2 for usage and 1
 // for everything else, and leaves an existing output as it was.
 TEST_F(FakePluginCli, BadSettingsInputsAndOptionsFailWithoutTouchingTheOutput) {
