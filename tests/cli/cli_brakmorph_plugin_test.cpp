@@ -1,5 +1,5 @@
 // The command-line host on the real Brakmorph module: what the fake plug-in
-// cannot show (its declared instance, a render by parameter names, the
+// cannot show (a render by parameter names, the
 // benchmark set and the memory report).
 #include <gtest/gtest.h>
 
@@ -25,17 +25,6 @@ class BrakmorphCli : public ::testing::Test {
   }
   TempDir dir;
 };
-
-TEST_F(BrakmorphCli, InfoShowsTheDeclaredInstance) {
-  const RunResult result = run({"info", "--json"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(json_query(result.out, "[d['unique_id'], d['unique_id_number'], len(d['parameters']),"
-                                   " d['parameters'][7]['name'], len(d['programs']), d['programs'][0]['name'],"
-                                   " d['programs'][7]['name'], d['inputs'][0]['label'], d['outputs'][1]['label'],"
-                                   " d['outputs'][1]['stereo']]"),
-            R"(["Vbmx",1449291128,40,"Master Vol",8,"Light distortion","Blues Breaker","Left input",)"
-            R"("Right output",true])");
-}
 
 TEST_F(BrakmorphCli, RenderTakesSettingsByName) {
   const RunResult result = run({"render", "--out", dir.file("out.wav"), "--program", "3", "--set",

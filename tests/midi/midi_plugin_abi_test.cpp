@@ -49,13 +49,9 @@ class PluginMidi : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PluginMidi, CanDoAndWantEventsWithMidi) {
+// Its canDo answers are the plug-in record test's.
+TEST_F(PluginMidi, WantsEventsAndSelectsTheHostDevices) {
   start(0);
-  char text[64];
-  for (const char* ability : {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent"}) {
-    std::strcpy(text, ability);
-    EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 1) << ability;
-  }
   EXPECT_GE(host_.want_midi_calls.load(), 1);
   ASSERT_NE(plugin_->use_midi_mgr(), nullptr);
   EXPECT_TRUE(plugin_->use_midi_mgr()->is_active());
