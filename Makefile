@@ -45,7 +45,7 @@ asan:
 # LV2 instance's threads.
 tsan:
 	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DBRAKMORPH_SANITIZE=thread -DCMAKE_CXX_FLAGS=-O1 -DBUILD_TESTING=OFF
-	cmake --build $(TSAN) -j$(JOBS) --target brakmorph Brakmorph ValidateFaulty midi_thread_tests plugin_thread_tests lv2_tests
+	cmake --build $(TSAN) -j$(JOBS) --target brakmorph Brakmorph FakeGain midi_thread_tests plugin_thread_tests lv2_tests
 
 fuzz:
 	cmake -S fuzz -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang

@@ -40,12 +40,11 @@ if(NOT BRAKMORPH_SANITIZE)
   set_target_properties(brakmorph PROPERTIES ENABLE_EXPORTS ON)
 endif()
 
-# (The ThreadSanitizer tree, built without the tests, runs validate on the faulty one.)
+# (The ThreadSanitizer tree, built without the tests, runs validate on the fake gain.)
 if(BUILD_TESTING OR BRAKMORPH_SANITIZE STREQUAL "thread")
-  # The fake plug-ins the host's tests run on, with and without an X11 editor.
+  # The fake plug-ins the host's and the validation battery's tests run on,
+  # with and without an X11 editor.
   include(${BRAKMORPH_CLI_ROOT}/tests/cli/fake_plugin/CMakeLists.txt)
-  # The faulty plug-in the validation battery's tests run on.
-  include(${BRAKMORPH_CLI_ROOT}/tests/validate/fake_plugin/CMakeLists.txt)
 endif()
 
 # Once every file of the tree is read: the test binary unit-tests the host

@@ -15,7 +15,7 @@ test_packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb xauth x11-utils
   ardour lsp-plugins-vst
-  lilv-utils lv2file jalv sordi jackd2
+  lilv-utils lv2file jalv sordi jackd2 python3
 )
 
 packages=("${build_packages[@]}")

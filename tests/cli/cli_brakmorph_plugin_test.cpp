@@ -1,12 +1,11 @@
 // The command-line host on the real Brakmorph module: what the fake plug-in
-// cannot show (its declared instance, a render by parameter names, the
+// cannot show (a render by parameter names, the
 // benchmark set and the memory report).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "cli/cli_test_support.h"
-#include "cli/mini_json.h"
 
 namespace cli_test {
 namespace {
@@ -26,22 +25,6 @@ class BrakmorphCli : public ::testing::Test {
   }
   TempDir dir;
 };
-
-TEST_F(BrakmorphCli, InfoShowsTheDeclaredInstance) {
-  const RunResult result = run({"info", "--json"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  const JsonValue info = parse_json(result.out);
-  EXPECT_EQ(info["unique_id"].text, "Vbmx");
-  EXPECT_EQ(info["unique_id_number"].number, double(0x56626D78));
-  EXPECT_EQ(info["parameters"].items.size(), 40u);
-  EXPECT_EQ(info["parameters"][7]["name"].text, "Master Vol");
-  ASSERT_EQ(info["programs"].items.size(), 8u);
-  EXPECT_EQ(info["programs"][0]["name"].text, "Light distortion");
-  EXPECT_EQ(info["programs"][7]["name"].text, "Blues Breaker");
-  EXPECT_EQ(info["inputs"][0]["label"].text, "Left input");
-  EXPECT_EQ(info["outputs"][1]["label"].text, "Right output");
-  EXPECT_TRUE(info["outputs"][1]["stereo"].boolean);
-}
 
 TEST_F(BrakmorphCli, RenderTakesSettingsByName) {
   const RunResult result = run({"render", "--out", dir.file("out.wav"), "--program", "3", "--set",

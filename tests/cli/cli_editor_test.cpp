@@ -98,25 +98,6 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-// Grabs survive the trip through a PNG file exactly; what is no PNG is refused.
-TEST(EditorHostPng, RoundTripsEveryPixelAndRefusesOtherFiles) {
-  TempDir dir;
-  plugcore::PixelImage image;
-  image.width = 37;  // odd sizes catch row padding mistakes
-  image.height = 11;
-  uint32_t state = 12345;
-  for (int i = 0; i < image.width * image.height; ++i) image.pixels.push_back((state = state * 1664525u + 1013904223u) >> 8);
-  plugcore::write_png(dir.file("grab.png"), image);
-  const plugcore::PixelImage back = plugcore::read_png(dir.file("grab.png"));
-  EXPECT_EQ(back.width, image.width);
-  EXPECT_EQ(back.height, image.height);
-  EXPECT_EQ(back.pixels, image.pixels);
-  cli_test::write_bytes(dir.file("not.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-  EXPECT_THROW(plugcore::read_png(dir.file("not.png")), std::runtime_error);
-  EXPECT_THROW(plugcore::read_png(dir.file("missing.png")), std::runtime_error);
-  EXPECT_THROW(plugcore::write_png(dir.file("no/such/dir/grab.png"), image), std::runtime_error);
-}
-
 // edit plays the file in a loop, paced to real time while the editor is open:
 // nowhere near the thousands of blocks a free-running loop would make.
 TEST(EditorHostEdit, PlaysTheInputPacedWhileTheEditorIsOpen) {

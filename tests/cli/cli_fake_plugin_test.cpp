@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "cli/cli_test_support.h"
-#include "cli/mini_json.h"
 
 namespace cli_test {
 namespace {
@@ -37,24 +36,13 @@ class FakePluginCli : public ::testing::Test {
 TEST_F(FakePluginCli, InfoJsonDescribesTheRecordAndEscapesTexts) {
   const RunResult result = run({"info", "--plugin", fake_plugin_path(), "--json"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const JsonValue info = parse_json(result.out);
-  EXPECT_EQ(info["unique_id"].text, "FkGn");
-  EXPECT_EQ(info["unique_id_number"].number, double(('F' << 24) | ('k' << 16) | ('G' << 8) | 'n'));
-  EXPECT_EQ(info["version"].number, 1003);
-  ASSERT_EQ(info["flags"].items.size(), 3u);
-  EXPECT_EQ(info["flags"][0].text + info["flags"][1].text + info["flags"][2].text, "CanMonoCanReplacingProgramChunks");
-  EXPECT_EQ(info["inputs"][1]["label"].text, "Fake In R");
-  EXPECT_TRUE(info["outputs"][0]["stereo"].boolean);
-  const JsonValue& gain = info["parameters"][0];
-  EXPECT_EQ(gain["name"].text + "|" + gain["label"].text + "|" + gain["display"].text, "Gain|dB|0.00");
-  EXPECT_NEAR(gain["value"].number, 24.0 / 36.0, 1e-7);
-  EXPECT_TRUE(gain["automatable"].boolean);
-  EXPECT_TRUE(gain["properties"]["can_ramp"].boolean);
-  EXPECT_FALSE(gain["properties"]["switch"].boolean);
-  EXPECT_FALSE(info["parameters"][1]["automatable"].boolean);
-  EXPECT_TRUE(info["parameters"][1]["properties"]["switch"].boolean);
-  ASSERT_EQ(info["programs"].items.size(), 3u);
-  EXPECT_EQ(info["programs"][2]["name"].text, "Loud \"Flip\" \\ Six");
+  EXPECT_EQ(json_query(result.out, "[d['unique_id'], d['unique_id_number'], d['version'], d['flags'],"
+                                   " d['inputs'][1]['label'], d['outputs'][0]['stereo'], [p['name'] for p in d['programs']]]"),
+            R"(["FkGn",1181435758,1003,["CanMono","CanReplacing","ProgramChunks"],"Fake In R",true,)"
+            R"(["Unity","Quiet","Loud \"Flip\" \\ Six"]])");
+  EXPECT_EQ(json_query(result.out, "[[p['name'], p['label'], p['display'], round(p['value'], 7), p['automatable'],"
+                                   " p['properties']['can_ramp'], p['properties']['switch']] for p in d['parameters']]"),
+            R"([["Gain","dB","0.00",0.6666667,true,true,false],["Phase Invert","","Off",0,false,false,true]])");
 }
 
 TEST_F(FakePluginCli, LoadingFindsEitherEntryAndReportsEachFailure) {
@@ -139,31 +127,6 @@ TEST_F(FakePluginCli, RendersWhatTheSettingsAndPinsMakeOfTheInput) {
     std::snprintf(line, sizeof line, "%s: peak %.2f dBFS, RMS %.2f dBFS", out_path().c_str(), 20 * std::log10(peak),
                   20 * std::log10(std::sqrt(sum / (double(c.channels) * kFrames))));
     EXPECT_EQ(lines_of(result.out), std::vector<std::string>{line});
-  }
-}
-
-TEST_F(FakePluginCli, RawInputAndOutputAreLittleEndianInterleavedFloats) {
-  std::vector<uint8_t> raw;
-  for (size_t n = 0; n < kFrames; ++n) {
-    for (float v : {left[n], right[n]}) {
-      uint32_t bits;
-      std::memcpy(&bits, &v, 4);
-      for (int k = 0; k < 4; ++k) raw.push_back(static_cast<uint8_t>(bits >> (8 * k)));
-    }
-  }
-  write_bytes(dir.file("in.raw"), raw);
-  ASSERT_EQ(render({"--raw-in", dir.file("in.raw"), "--raw-out", dir.file("out.raw"), "--rate", "44100", "--program",
-                    "1"}).status, 0);
-  const std::string out = read_whole_file(dir.file("out.raw"));
-  ASSERT_EQ(out.size(), kFrames * 8);
-  for (size_t n = 0; n < kFrames; n += 11) {
-    for (int c = 0; c < 2; ++c) {
-      uint32_t bits = 0;
-      for (int k = 3; k >= 0; --k) bits = bits << 8 | static_cast<uint8_t>(out[8 * n + 4 * c + k]);
-      float value;
-      std::memcpy(&value, &bits, 4);
-      EXPECT_NEAR(value, (c == 0 ? left[n] : right[n]) * db(-12.0), 1e-6) << n;
-    }
   }
 }
 

@@ -10,7 +10,6 @@
 #include "cli/host_callback.h"
 #include "cli/json_text.h"
 #include "cli/level_stats.h"
-#include "cli/mini_json.h"
 #include "cli/param_lookup.h"
 
 namespace cli_test {
@@ -72,20 +71,29 @@ TEST(ParamLookup, DistancesRankingAndStrictAssignments) {
 }
 
 TEST(JsonText, EveryByteAndBrokenUtf8ReadBackThroughAStrictReader) {
-  std::vector<std::string> texts = {"", "quote \" and \\ back", std::string("nul\0byte", 8), "caf\xc3\xa9",
-                                    "\xe2\x82\xac sign"};
-  for (int c = 0; c < 0x80; ++c) texts.push_back(std::string(1, static_cast<char>(c)));
-  for (const std::string& text : texts) {
-    const JsonValue value = parse_json(basic::json_quote(text));
-    ASSERT_EQ(value.kind, JsonValue::Kind::string);
-    EXPECT_EQ(value.text, text) << basic::json_quote(text);
-  }
   const std::string bad = "\xef\xbf\xbd";  // U+FFFD for each byte that is no valid UTF-8
-  const std::pair<std::string, std::string> broken[] = {
+  // Each text and what a reader gets back; valid UTF-8 comes back unchanged.
+  std::vector<std::pair<std::string, std::string>> texts = {
       {"a\xff" "b\xc3" "c\xe2\x82", "a" + bad + "b" + bad + "c" + bad + bad},
       {"\xc0\xaf", bad + bad},             // over-long
       {"\xed\xa0\x80", bad + bad + bad}};  // a surrogate
-  for (const auto& b : broken) EXPECT_EQ(parse_json(basic::json_quote(b.first)).text, b.second);
+  for (const std::string& text : {std::string(), std::string("quote \" and \\ back"), std::string("nul\0byte", 8),
+                                  std::string("caf\xc3\xa9"), std::string("\xe2\x82\xac sign")}) {
+    texts.emplace_back(text, text);
+  }
+  for (int c = 0; c < 0x80; ++c) texts.emplace_back(std::string(1, char(c)), std::string(1, char(c)));
+  std::string document, expected;
+  char hex[3];
+  for (const auto& text : texts) {
+    document += (document.empty() ? "[" : ",") + basic::json_quote(text.first);
+    expected += expected.empty() ? "[\"" : ",\"";
+    for (unsigned char byte : text.second) {
+      std::snprintf(hex, sizeof hex, "%02x", byte);
+      expected += hex;
+    }
+    expected += "\"";
+  }
+  EXPECT_EQ(json_query(document + "]", "[s.encode('utf-8').hex() for s in d]"), expected + "]") << document;
 }
 
 // Energy of x after a one-pole low-pass (low = true) or its complement.

@@ -151,4 +151,28 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// What a Python expression over the JSON document d gives, as compact JSON.
+// Python's own strict reader takes the host's output (UTF-8, no NaN), so an
+// escaping or encoding mistake gives no value at all.
+inline std::string json_query(const std::string& json, const std::string& expression) {
+  TempDir dir;
+  write_whole_file(dir.file("doc.json"), json);
+  write_whole_file(dir.file("expression"), expression);
+  write_whole_file(dir.file("query.py"),
+                   "import json, sys\n"
+                   "def refuse(c): raise ValueError(c)\n"
+                   "d = json.load(open(sys.argv[1], encoding='utf-8'), parse_constant=refuse)\n"
+                   "print(json.dumps(eval(open(sys.argv[2]).read()), separators=(',', ':')))\n");
+  std::string result;
+  const std::string command =
+      "python3 " + dir.file("query.py") + " " + dir.file("doc.json") + " " + dir.file("expression");
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.append(chunk, got);
+  pclose(pipe);
+  while (!result.empty() && result.back() == '\n') result.pop_back();
+  return result;
+}
+
 }  // namespace cli_test

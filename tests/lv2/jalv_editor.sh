@@ -15,7 +15,7 @@ set -euo pipefail
 . "$(dirname "$0")/../integration/script_args.sh"
 parse_args "$@"
 require cli bundle probe work
-for tool in jalv.gtk3 jackd base64; do
+for tool in jalv.gtk3 jackd base64 xwininfo; do
   command -v $tool > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
@@ -36,6 +36,17 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- jalv's output"; cat "$work/jalv.log" >&2 || true; exit 1; }
+# The id of a shown window of that name and size, waited for up to SECONDS.
+find_window() {  # NAME WIDTH HEIGHT SECONDS
+  local i id
+  for ((i = 0; i < $4 * 10; i++)); do
+    for id in $(xwininfo -root -tree | awk -v name="\"$1\":" -v size=" $2x$3+" '$2 == name && index($0, size) { print $1 }'); do
+      xwininfo -id "$id" | grep -q "Map State: IsViewable" && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
 
 jackd --no-realtime -d dummy -r 48000 -p 1024 > "$work/jackd.log" 2>&1 &
 jack_pid=$!
@@ -45,19 +56,20 @@ stdbuf -oL jalv.gtk3 -c master_vol=$before "$uri" > "$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 echo "--- the editor opens inside jalv's window"
-editor=$("$probe" find Brakmorph 609 282 20) || fail "no editor window"
+editor=$(find_window Brakmorph 609 282 20) || fail "no editor window"
 sleep 1  # a few idle calls paint it
 "$probe" grab "$editor" "$work/lv2-editor.png"
 norm=$(awk -v v=$before 'BEGIN { printf "%.9g", log(1 + 31.5 * v) / log(64) }')
 "$cli" snapshot --norm 7=$norm --out "$work/vst2-editor.png" > /dev/null
-"$probe" compare "$work/vst2-editor.png" "$work/lv2-editor.png" 0 0 || fail "the editor differs from the VST 2 editor"
+# Both files come from the same PNG writer: equal pixels make equal bytes.
+cmp -s "$work/vst2-editor.png" "$work/lv2-editor.png" || fail "the editor differs from the VST 2 editor"
 
 echo "--- a drag on the Master Vol knob (jalv holds $before)"
 "$probe" drag "$editor" 94 22 0 -24
 sleep 1  # jalv's idle hands the editor's change to its port
 
 echo "--- jalv saves its state"
-window=$("$probe" find Brakmorph 609 307 5) || fail "no jalv window"
+window=$(find_window Brakmorph 609 307 5) || fail "no jalv window"
 "$probe" point "$window" 300 10  # the keys go to the window under the pointer
 "$probe" keys ctrl+s
 sleep 1

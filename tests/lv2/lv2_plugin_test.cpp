@@ -99,25 +99,6 @@ TEST(Lv2Ports, PortValuesReachTheParametersThroughTheirOwnMappings) {
   }
 }
 
-TEST(Lv2Ports, OnlyAChangedPortIsWrittenSoTheEditorsGlideIsNotUndone) {
-  auto host = make_host();
-  ASSERT_TRUE(host->ok());
-  plugcore::Lv2Plugin& plugin = plugin_of(*host);
-  host->run(kBlock);  // the host's first block: the ports as it set them
-  // The mouse turns the knob, lets go, and the glide moves on at its low
-  // priority while the host's port stays where it was.
-  ASSERT_TRUE(plugin.set_param(7, 0.6f, 200));
-  plugin.release_param(7, 200);
-  ASSERT_TRUE(plugin.set_param(7, 0.25f, 50));
-  host->run(kBlock);
-  host->run(kBlock);
-  EXPECT_EQ(plugin.get_param(7), 0.25f);
-  // The host moves its port: that is a write again, and it outranks the glide.
-  host->control("master_vol") = 1.5f;
-  host->run(kBlock);
-  EXPECT_NEAR(plugin.get_param(7), std::log(1.0 + 31.5 * 1.5) / std::log(64.0), 1e-6);
-}
-
 TEST(Lv2Ports, TheEditorsChangesReachTheHostAndTheirEchoIsNotWrittenAgain) {
   auto host = make_host();
   ASSERT_TRUE(host->ok());

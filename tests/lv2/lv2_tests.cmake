@@ -4,6 +4,7 @@ set(LV2_TEST_DIR ${CMAKE_SOURCE_DIR}/tests/lv2)
 
 if(TARGET brakmorph_cli)
   add_executable(lv2_ui_probe ${LV2_TEST_DIR}/lv2_ui_probe.cpp)
+  target_include_directories(lv2_ui_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(lv2_ui_probe PRIVATE brakmorph_cli X11 Xtst)
 endif()
 

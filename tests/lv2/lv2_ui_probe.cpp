@@ -1,157 +1,47 @@
-// The user's side of the LV2 editor test, on an X server: finds a window,
-// grabs it as PNG, compares two PNGs, and plays the mouse and the keyboard
-// through XTest.
+// The user's side of the LV2 editor test, on an X server: grabs a window as
+// PNG, and plays the mouse and the keyboard through XTest (the guikit tests'
+// user). Pauses let the host's toolkit see each step.
 //
-//   lv2_ui_probe find NAME WIDTH HEIGHT [SECONDS]   prints the window's id (waits for it)
 //   lv2_ui_probe grab ID OUT.png
-//   lv2_ui_probe compare REFERENCE.png OTHER.png MAX_CHANNEL_DIFFERENCE MAX_PIXELS
-//   lv2_ui_probe drag ID X Y DX DY                  press at (X, Y) of the window, move, release
-//   lv2_ui_probe point ID X Y                       the pointer to (X, Y) of the window
-//   lv2_ui_probe keys KEY...                        e.g. ctrl+s, Return, or text:/tmp/state
-//
-// compare exits 1 when the sizes differ or more than MAX_PIXELS pixels differ
-// by more than MAX_CHANNEL_DIFFERENCE in some channel.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+//   lv2_ui_probe drag ID X Y DX DY     press at (X, Y) of the window, move, release
+//   lv2_ui_probe point ID X Y          the pointer to (X, Y) of the window
+//   lv2_ui_probe keys KEY...           e.g. ctrl+s, Return, or text:/tmp/state
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "cli/editor_parent.h"
 #include "cli/png_file.h"
+#include "guikit/x11_test_support.h"
 
 namespace {
 
-Display* open_display() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) throw std::runtime_error("cannot open the display");
-  return display;
-}
-
-Window find_window(Display* display, Window window, const std::string& name, int width, int height) {
-  char* title = nullptr;
-  XWindowAttributes attributes{};
-  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
-    const bool named = name == title;
-    XFree(title);
-    if (named && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == width &&
-        attributes.height == height && attributes.map_state == IsViewable) {
-      return window;
-    }
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && found == 0; ++i) found = find_window(display, children[i], name, width, height);
-    if (children != nullptr) XFree(children);
-  }
-  return found;
-}
-
-int find(const std::string& name, int width, int height, double seconds) {
-  Display* display = open_display();
-  for (double waited = 0.0; waited <= seconds; waited += 0.1) {
-    const Window window = find_window(display, DefaultRootWindow(display), name, width, height);
-    if (window != 0) {
-      std::printf("0x%lx\n", window);
-      XCloseDisplay(display);
-      return 0;
-    }
-    usleep(100000);
-  }
-  std::fprintf(stderr, "no window \"%s\" of %dx%d\n", name.c_str(), width, height);
-  XCloseDisplay(display);
-  return 1;
-}
-
-int grab(Window window, const std::string& path) {
-  Display* display = open_display();
+int grab(Display* display, Window window, const std::string& path) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) throw std::runtime_error("no such window");
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) throw std::runtime_error("cannot grab the window");
-  plugcore::PixelImage pixels;
-  pixels.width = attributes.width;
-  pixels.height = attributes.height;
-  for (int y = 0; y < pixels.height; ++y) {
-    for (int x = 0; x < pixels.width; ++x) pixels.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  }
-  XDestroyImage(image);
-  XCloseDisplay(display);
-  plugcore::write_png(path, pixels);
+  plugcore::PixelImage image;
+  image.width = attributes.width;
+  image.height = attributes.height;
+  image.pixels = x11_test::grab_pixels(display, window, image.width, image.height);
+  if (image.pixels.empty()) throw std::runtime_error("cannot grab the window");
+  plugcore::write_png(path, image);
   return 0;
 }
 
-int compare(const std::string& reference_path, const std::string& other_path, int max_difference, long max_pixels) {
-  const plugcore::PixelImage reference = plugcore::read_png(reference_path);
-  const plugcore::PixelImage other = plugcore::read_png(other_path);
-  if (reference.width != other.width || reference.height != other.height) {
-    std::fprintf(stderr, "sizes differ: %dx%d and %dx%d\n", reference.width, reference.height, other.width,
-                 other.height);
-    return 1;
-  }
-  long differing = 0;
-  int largest = 0;
-  for (size_t i = 0; i < reference.pixels.size(); ++i) {
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-      const int d = static_cast<int>((reference.pixels[i] >> shift) & 255) - static_cast<int>((other.pixels[i] >> shift) & 255);
-      distance = std::max(distance, std::abs(d));
-    }
-    largest = std::max(largest, distance);
-    if (distance > max_difference) ++differing;
-  }
-  std::printf("%dx%d, %ld pixels differ by more than %d (largest difference %d, at most %ld allowed)\n",
-              reference.width, reference.height, differing, max_difference, largest, max_pixels);
-  return differing <= max_pixels ? 0 : 1;
-}
-
-void move_to(Display* display, Window window, int x, int y) {
-  int root_x = 0;
-  int root_y = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child);
-  XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
-  XSync(display, False);
+int drag(x11_test::User& user, Window window, int x, int y, int dx, int dy) {
+  user.move(window, x, y);
   usleep(30000);
-}
-
-int drag(Window window, int x, int y, int dx, int dy) {
-  Display* display = open_display();
-  move_to(display, window, x, y);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XSync(display, False);
+  user.button(Button1, true);
   usleep(60000);
-  const int steps = 10;
-  for (int i = 1; i <= steps; ++i) move_to(display, window, x + dx * i / steps, y + dy * i / steps);
-  usleep(60000);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XSync(display, False);
-  XCloseDisplay(display);
-  return 0;
-}
-
-void tap(Display* display, const std::vector<KeySym>& held, KeySym key) {
-  for (KeySym k : held) XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, CurrentTime);
-  XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
-  XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
-  for (auto k = held.rbegin(); k != held.rend(); ++k) {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, *k), False, CurrentTime);
+  for (int i = 1; i <= 10; ++i) {
+    user.move(window, x + dx * i / 10, y + dy * i / 10);
+    usleep(30000);
   }
-  XSync(display, False);
-  usleep(20000);
+  usleep(60000);
+  user.button(Button1, false);
+  return 0;
 }
 
 KeySym keysym_of(const std::string& name) {
@@ -160,28 +50,23 @@ KeySym keysym_of(const std::string& name) {
   return key;
 }
 
-int keys(int count, char** args) {
-  Display* display = open_display();
+// Each argument is text:CHARACTERS, or a key with its modifiers (ctrl+s).
+int keys(x11_test::User& user, int count, char** args) {
   for (int i = 0; i < count; ++i) {
     const std::string arg = args[i];
     if (arg.rfind("text:", 0) == 0) {
-      for (char c : arg.substr(5)) {
-        const char name[2] = {c, 0};
-        const bool shifted = std::isupper(static_cast<unsigned char>(c)) != 0 || std::strchr("_:~", c) != nullptr;
-        const std::string key = c == '/' ? "slash" : c == '.' ? "period" : c == '-' ? "minus" : c == '_' ? "underscore" : name;
-        tap(display, shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{}, keysym_of(key));
-      }
+      user.type(arg.substr(5));
       continue;
     }
-    std::vector<KeySym> held;
-    std::string rest = arg;
-    for (size_t plus; (plus = rest.find('+')) != std::string::npos; rest = rest.substr(plus + 1)) {
-      const std::string modifier = rest.substr(0, plus);
-      held.push_back(modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : keysym_of(modifier));
-    }
-    tap(display, held, keysym_of(rest));
+    const size_t plus = arg.rfind('+');
+    const std::string modifier = plus == std::string::npos ? "" : arg.substr(0, plus);
+    const KeySym held = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : NoSymbol;
+    if (!modifier.empty() && held == NoSymbol) throw std::runtime_error("unknown modifier " + modifier);
+    if (held != NoSymbol) user.key(held, true);
+    user.tap(keysym_of(arg.substr(plus + 1)));
+    if (held != NoSymbol) user.key(held, false);
+    usleep(20000);
   }
-  XCloseDisplay(display);
   return 0;
 }
 
@@ -190,27 +75,31 @@ Window window_id(const char* text) { return static_cast<Window>(std::strtoul(tex
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "find" && (argc == 5 || argc == 6)) {
-      return find(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atof(argv[5]) : 10.0);
-    }
-    if (command == "grab" && argc == 4) return grab(window_id(argv[2]), argv[3]);
-    if (command == "compare" && argc == 6) return compare(argv[2], argv[3], std::atoi(argv[4]), std::atol(argv[5]));
-    if (command == "drag" && argc == 7) {
-      return drag(window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-    }
-    if (command == "point" && argc == 5) {
-      Display* display = open_display();
-      move_to(display, window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-      XCloseDisplay(display);
-      return 0;
-    }
-    if (command == "keys" && argc >= 3) return keys(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: see the head of lv2_ui_probe.cpp\n");
-    return 2;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "lv2_ui_probe: %s\n", error.what());
+  const std::string command = argc > 1 ? argv[1] : "";
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "lv2_ui_probe: cannot open the display\n");
     return 1;
   }
+  x11_test::User user(display);
+  int status = 2;
+  try {
+    if (command == "grab" && argc == 4) status = grab(display, window_id(argv[2]), argv[3]);
+    if (command == "drag" && argc == 7) {
+      status = drag(user, window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                    std::atoi(argv[6]));
+    }
+    if (command == "point" && argc == 5) {
+      user.move(window_id(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+      usleep(30000);
+      status = 0;
+    }
+    if (command == "keys" && argc >= 3) status = keys(user, argc - 2, argv + 2);
+    if (status == 2) std::fprintf(stderr, "usage: see the head of lv2_ui_probe.cpp\n");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "lv2_ui_probe: %s\n", error.what());
+    status = 1;
+  }
+  XCloseDisplay(display);
+  return status;
 }

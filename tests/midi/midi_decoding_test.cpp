@@ -104,16 +104,6 @@ TEST_F(Decoding, RpnBendRangeTuningAndReset) {
   EXPECT_EQ(input_.get_channel_state(0).rpn_number, 0);
 }
 
-TEST_F(Decoding, PlainControllersCarryTheirValueInTheHighBits) {
-  send_cc(3, 7, 64);
-  ASSERT_EQ(sink_.steps.size(), 1u);
-  EXPECT_EQ(sink_.steps[0], std::make_pair(make_midi_key(7, 0), 64 * 128));
-  EXPECT_NEAR(sink_.steps[0].second / 16383.0, 0.50003, 1e-5);
-  // Data bytes are masked to 7 bits.
-  send(0xB3, 0x80 | 7, 0xFF);
-  EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(7, 0), 127 * 128));
-}
-
 TEST_F(Decoding, NotesPressureProgramAndRawCopies) {
   send(0x91, 60, 64, 17, 25);
   EXPECT_EQ(receiver_.events[0], "time 17");
@@ -129,9 +119,11 @@ TEST_F(Decoding, NotesPressureProgramAndRawCopies) {
   EXPECT_FLOAT_EQ(receiver_.last_pressure, 0.5f);
   send(0xC1, 300 & 0xFF, 0);  // masked to program 44
   EXPECT_EQ(receiver_.decoded()[4], "program 1 44");
+  send(0xB3, 0x80 | 7, 0xFF);  // data bytes are masked to 7 bits; a CC's value goes high
+  EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(7, 0), 127 * 128));
   const size_t before = receiver_.events.size();
   send(0xF8, 0, 0);  // system messages are not decoded
   send(0x40, 1, 2);  // nor stray data bytes
   EXPECT_EQ(receiver_.events.size(), before);
-  EXPECT_EQ(receiver_.decoded().size(), 5u);
+  EXPECT_EQ(receiver_.decoded().size(), 5u);  // the controller is no channel event
 }

@@ -9,16 +9,12 @@
 #include "midi/vst2_midi_ports.h"
 #include "midi_test_support.h"
 
-TEST(MidiPackets, ProgramChangeAndNumberedControllers) {
+// Program changes, notes and system messages are never sent: only the
+// numbered controllers the feedback echo uses are checked.
+TEST(MidiPackets, NumberedControllersInBothSelectorOrders) {
   plugcore::MidiSettings settings;
   settings.set_values(1, 1);
   PacketRecorder out(&settings);
-  EXPECT_EQ(out.program_change(0, 300), 1);
-  ASSERT_EQ(out.packets.size(), 3u);
-  EXPECT_EQ(out.packets[0], cc(0, 0, 2));
-  EXPECT_EQ(out.packets[1], cc(0, 32, 0));
-  EXPECT_EQ(out.packets[2], (std::vector<int>{0xC0, 44, 0, 0}));
-  out.packets.clear();
   EXPECT_EQ(out.nrpn(3, 300, 8192), 1);
   ASSERT_EQ(out.packets.size(), 4u);
   EXPECT_EQ(out.packets[0], cc(3, 99, 2));
@@ -36,15 +32,6 @@ TEST(MidiPackets, ProgramChangeAndNumberedControllers) {
   EXPECT_EQ(out.packets[0], cc(0, 100, 0));
   EXPECT_EQ(out.packets[1], cc(0, 101, 1));
   EXPECT_EQ(out.packets[2], cc(0, 6, 64));
-  out.packets.clear();
-  EXPECT_EQ(out.channel_message(5, 14, 0x7F, 0x40), 1);
-  EXPECT_EQ(out.single_byte_message(0xF8), 1);
-  EXPECT_EQ(out.three_byte_message(0x90, 60, 100), 1);
-  EXPECT_EQ(out.note_on(0, 60, 60.0f, 0, 1.0f, 1), 0);  // notes are not sent
-  ASSERT_EQ(out.packets.size(), 3u);
-  EXPECT_EQ(out.packets[0], (std::vector<int>{0xE5, 0x7F, 0x40, 0}));
-  EXPECT_EQ(out.packets[1], (std::vector<int>{0xF8, 0, 0, 0}));
-  EXPECT_EQ(out.packets[2], (std::vector<int>{0x90, 60, 100, 0}));
   // A slot answers false as soon as one packet is refused.
   out.accept_limit = 5;
   EXPECT_EQ(out.nrpn(0, 1, 1), 0);

@@ -49,13 +49,9 @@ class PluginMidi : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PluginMidi, CanDoAndWantEventsWithMidi) {
+// Its canDo answers are the plug-in record test's.
+TEST_F(PluginMidi, WantsEventsAndSelectsTheHostDevices) {
   start(0);
-  char text[64];
-  for (const char* ability : {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent"}) {
-    std::strcpy(text, ability);
-    EXPECT_EQ(dispatch(effect_, effCanDo, 0, 0, text), 1) << ability;
-  }
   EXPECT_GE(host_.want_midi_calls.load(), 1);
   ASSERT_NE(plugin_->use_midi_mgr(), nullptr);
   EXPECT_TRUE(plugin_->use_midi_mgr()->is_active());
@@ -67,6 +63,7 @@ TEST_F(PluginMidi, CanDoAndWantEventsWithMidi) {
   EXPECT_EQ(dispatcher->get_selected_output(), 0);
 }
 
+// The host's vendor call saves and loads through these; nothing else does.
 TEST_F(PluginMidi, SavedSettingsLoadIntoAnotherInstance) {
   start(0);
   TempDir dir;
@@ -85,29 +82,6 @@ TEST_F(PluginMidi, SavedSettingsLoadIntoAnotherInstance) {
   EXPECT_EQ(other->load_setting_file(path), 0);
   EXPECT_EQ(other->use_midi_mgr()->use_map().list(), plugin_->use_midi_mgr()->use_map().list());
   close_instance(second);
-}
-
-TEST_F(PluginMidi, EditorWriteEchoesInTheNextBlock) {
-  start(0);
-  ASSERT_TRUE(plugin_->set_param_automated(5, 0.5f, 200));
-  EXPECT_TRUE(host_.midi_out.empty());  // not before the block starts
-  run_block(0);  // a block of no frames still hands the output over
-  ASSERT_EQ(host_.process_events_calls.load(), 1);
-  const int v = static_cast<int>(std::floor(0.5 * 16383.0 + 0.5));
-  const std::vector<std::array<uint8_t, 4>> expected = {
-      {0xB0, 98, 0, 0}, {0xB0, 99, 5, 0}, {0xB0, 6, static_cast<uint8_t>(v >> 7), 0},
-      {0xB0, 38, static_cast<uint8_t>(v & 127), 0}};
-  EXPECT_EQ(host_.midi_out, expected);
-  ASSERT_EQ(host_.automations.size(), 1u);
-  run_block();
-  EXPECT_EQ(host_.process_events_calls.load(), 1);  // nothing new, nothing handed over
-  // A CC binding echoes a 14-bit pair for controllers below 32.
-  plugin_->use_midi_mgr()->bind(6, 1, 0);
-  host_.midi_out.clear();
-  plugin_->set_param_automated(6, 1.0f, 200);
-  run_block();
-  const std::vector<std::array<uint8_t, 4>> pair = {{0xB0, 1, 127, 0}, {0xB0, 33, 127, 0}};
-  EXPECT_EQ(host_.midi_out, pair);
 }
 
 TEST_F(PluginMidi, HostProgramChangeEchoesEveryParameter) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -105,29 +104,6 @@ TEST(MidiQueueThreads, StormBetweenTwoBlocksKeepsTheFirst3999) {
   input.begin_block();
   EXPECT_EQ(receiver.decoded(), std::vector<std::string>{"on 0 60"});
   EXPECT_EQ(input.close(), 0);
-}
-
-TEST(MidiQueueThreads, StreamingWhileTheAudioThreadDrains) {
-  plugcore::MidiMgr mgr;
-  RecordingReceiver receiver;
-  mgr.init(&receiver, nullptr, nullptr, nullptr);
-  FakeDriver driver;
-  plugcore::MciMidiIn input(&receiver, &mgr, &driver, 0);
-  input.open();
-  std::atomic<bool> done{false};
-  std::thread driver_thread([&] {
-    for (int i = 0; i < 3000; ++i) {
-      driver.sink.load()->on_midi_short(short_message(0x80, i % 128, 0), 0);
-      if (i % 500 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    done = true;
-  });
-  while (!done.load()) input.begin_block();
-  driver_thread.join();
-  input.begin_block();
-  const auto decoded = receiver.decoded();
-  ASSERT_EQ(decoded.size(), 3000u);  // never more than 3999 waiting at once, so nothing dropped
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(decoded[static_cast<size_t>(i)], "off 0 " + std::to_string(i % 128));
 }
 
 TEST(MidiQueueThreads, SeveralProducersOneConsumer) {

@@ -4,11 +4,8 @@
 // is stored there as 100 %, so that no test depends on the screen it runs on;
 // the tests of the zoom proposal take the value away for themselves.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <string>
-
+#include "config/temp_dir.h"
 #include "config/zoom_setting.h"
 
 namespace {
@@ -18,29 +15,11 @@ class StoredZoom : public ::testing::Environment {
   void SetUp() override { sys::write_zoom(100); }
 };
 
-class TestConfigHome {
- public:
-  TestConfigHome() {
-    char pattern[] = "/tmp/brakmorph_home_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path_ = pattern;
-      setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
-      setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
-    }
-    ::testing::AddGlobalTestEnvironment(new StoredZoom);
-  }
-  ~TestConfigHome() {
-    if (!path_.empty()) {
-      const std::string command = "rm -rf '" + path_ + "'";
-      if (std::system(command.c_str()) != 0) {
-      }
-    }
-  }
-
- private:
-  std::string path_;
+struct TestHome : ConfigHome {
+  ScopedEnv data{"XDG_DATA_HOME", file("data").c_str()};
+  ::testing::Environment* zoom = ::testing::AddGlobalTestEnvironment(new StoredZoom);
 };
 
-TestConfigHome g_test_config_home;
+TestHome g_test_home;
 
 }  // namespace

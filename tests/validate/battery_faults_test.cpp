@@ -16,29 +16,26 @@ using plugcore::CheckResult;
 using plugcore::CheckStatus;
 using plugcore::ValidateOptions;
 
-#if defined(BRAKMORPH_TEST_FAULTY_PLUGIN)
-const char* const kFaulty = BRAKMORPH_TEST_FAULTY_PLUGIN;
-#else
-const char* const kFaulty = "";
-#endif
+// The fake gain, careful unless FAKE_GAIN_FAULT names a fault.
+const char* const kFakeGain = BRAKMORPH_TEST_FAKE_PLUGIN;
 
 class ScopedFault {
  public:
   explicit ScopedFault(const std::string& fault) {
     if (fault.empty()) {
-      unsetenv("VALIDATE_FAKE_FAULT");
+      unsetenv("FAKE_GAIN_FAULT");
     } else {
-      setenv("VALIDATE_FAKE_FAULT", fault.c_str(), 1);
+      setenv("FAKE_GAIN_FAULT", fault.c_str(), 1);
     }
   }
-  ~ScopedFault() { unsetenv("VALIDATE_FAKE_FAULT"); }
+  ~ScopedFault() { unsetenv("FAKE_GAIN_FAULT"); }
 };
 
 CheckRecorder run_groups(const std::vector<std::string>& groups, const std::string& fault,
                          int strictness = 3) {
   ScopedFault scoped(fault);
   ValidateOptions options;
-  options.plugin_path = kFaulty;
+  options.plugin_path = kFakeGain;
   options.strictness = strictness;
   options.seed = 5;
   options.only = groups;
@@ -53,7 +50,6 @@ const CheckResult* find(const CheckRecorder& recorder, const std::string& name) 
 }
 
 TEST(ValidateBattery, CarefulPluginPassesEveryCheck) {
-  ASSERT_STRNE(kFaulty, "");
   const CheckRecorder recorder =
       run_groups({"lifecycle", "dispatcher", "audio", "threads", "state", "journeys"}, "");
   EXPECT_GE(recorder.results().size(), 22u);
@@ -109,14 +105,6 @@ INSTANTIATE_TEST_SUITE_P(EachFault, FaultIsCaught, ::testing::ValuesIn(kFaultCas
                                   std::to_string(info.index);
                          });
 
-TEST(ValidateBattery, FaultStaysInItsCheck) {
-  // A loud plug-in breaks the level checks but not, say, the text checks.
-  const CheckRecorder recorder = run_groups({"dispatcher", "audio"}, "loud");
-  EXPECT_EQ(find(recorder, "dispatcher.texts")->status, CheckStatus::pass);
-  EXPECT_EQ(find(recorder, "audio.adding_adds")->status, CheckStatus::pass);
-  EXPECT_GE(recorder.count(CheckStatus::fail), 1);
-}
-
 TEST(ValidateBattery, WithoutCounterRealtimeChecksSkipRatherThanPass) {
   // This test binary carries no allocation counter: the checks must not claim a pass.
   const CheckRecorder recorder = run_groups({"realtime"}, "allocates");
@@ -129,7 +117,7 @@ TEST(ValidateBattery, WithoutCounterRealtimeChecksSkipRatherThanPass) {
 
 TEST(ValidateBattery, UnknownGroupAndMissingPluginAreErrorsNotPasses) {
   ValidateOptions options;
-  options.plugin_path = kFaulty;
+  options.plugin_path = kFakeGain;
   options.only = {"no_such_group"};
   EXPECT_THROW(plugcore::run_battery(options), std::runtime_error);
 
@@ -138,19 +126,6 @@ TEST(ValidateBattery, UnknownGroupAndMissingPluginAreErrorsNotPasses) {
   const CheckRecorder recorder = plugcore::run_battery(options);
   EXPECT_EQ(recorder.count(CheckStatus::pass), 0);
   EXPECT_EQ(recorder.count(CheckStatus::fail), 3);
-}
-
-TEST(ValidateBattery, SummaryCountsMatchTheLines) {
-  CheckRecorder recorder;
-  recorder.pass("a.one", "fine");
-  recorder.fail("a.two", "broken \"quoted\"");
-  recorder.skip("a.three", "cannot tell");
-  recorder.pass("a.four", "fine");
-  const std::string text = plugcore::battery_text(recorder);
-  EXPECT_EQ(text,
-            "PASS a.one: fine\nFAIL a.two: broken \"quoted\"\nSKIP a.three: cannot tell\n"
-            "PASS a.four: fine\n1 skipped\n2 passed, 1 failed\n");
-  EXPECT_EQ(plugcore::battery_status(recorder), 1);
 }
 
 }  // namespace

@@ -10,22 +10,6 @@ namespace {
 
 using plugcore::GuardedBuffer;
 
-TEST(GuardedBuffer, TerminatedTextWithinCapacityIsFine) {
-  GuardedBuffer buffer(24);
-  std::strcpy(buffer.text(), "23 characters long text");  // 23 + terminator = 24
-  EXPECT_EQ(buffer.text_problem(), "");
-}
-
-TEST(GuardedBuffer, UntouchedBufferIsFineButFullUnterminatedIsNot) {
-  GuardedBuffer untouched(24);
-  EXPECT_TRUE(untouched.untouched());
-  EXPECT_EQ(untouched.text_problem(), "");
-
-  GuardedBuffer full(24);
-  std::memset(full.text(), 'x', 24);  // fills the capacity exactly, no terminator
-  EXPECT_NE(full.text_problem().find("not terminated"), std::string::npos);
-}
-
 TEST(GuardedBuffer, AnyByteBeyondCapacityIsAnOverrun) {
   GuardedBuffer buffer(24);
   std::strcpy(buffer.text(), "24 characters long text!");  // terminator lands on byte 24

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The threaded checks of brakmorph validate under ThreadSanitizer: Brakmorph
-# must pass them with no race reported, and the faulty plug-in whose
-# instances share a filter must be reported, which shows the detector is live.
+# must pass them with no race reported, and the fake gain whose instances
+# share a sample (its shared_state fault) must be reported, which shows the
+# detector is live.
 #
 #   tsan_validate.sh BUILD_DIR   (a tree configured with -DBRAKMORPH_SANITIZE=thread)
 set -uo pipefail
@@ -20,13 +21,13 @@ if [ "$status" -ne 0 ]; then
 fi
 
 log=$(mktemp)
-VALIDATE_FAKE_FAULT=shared_state "$cli" validate --plugin "$build/test_plugins/ValidateFaulty.so" \
+FAKE_GAIN_FAULT=shared_state "$cli" validate --plugin "$build/test_plugins/FakeGain.so" \
   --only lifecycle > "$log" 2>&1
 status=$?
 if [ "$status" -eq 66 ] && grep -q "ThreadSanitizer: data race" "$log"; then
-  echo "ok: the detector reports the faulty plug-in's shared filter"
+  echo "ok: the detector reports the fake gain's shared sample"
 else
-  echo "FAIL: no race reported for instances sharing a filter (status $status)" >&2
+  echo "FAIL: no race reported for instances sharing a sample (status $status)" >&2
   cat "$log" >&2
   failures=$((failures + 1))
 fi

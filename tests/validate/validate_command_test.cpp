@@ -7,15 +7,11 @@
 #include <string>
 
 #include "cli/cli_test_support.h"
-#include "cli/mini_json.h"
 
 namespace {
 
-#if defined(BRAKMORPH_TEST_FAULTY_PLUGIN)
-const char* const kFaulty = BRAKMORPH_TEST_FAULTY_PLUGIN;
-#else
-const char* const kFaulty = "";
-#endif
+// The fake gain, careful unless FAKE_GAIN_FAULT names a fault.
+const char* const kFakeGain = BRAKMORPH_TEST_FAKE_PLUGIN;
 
 // Sanitizer runtimes replace the allocator, so those builds of the host carry
 // no call counter and report the real-time checks as skipped.
@@ -29,7 +25,7 @@ class ValidateCommand : public ::testing::Test {
  protected:
   cli_test::RunResult run(const std::vector<std::string>& args, const std::string& fault = "") {
     cli_test::Env env;
-    if (!fault.empty()) env.emplace_back("VALIDATE_FAKE_FAULT", fault);
+    if (!fault.empty()) env.emplace_back("FAKE_GAIN_FAULT", fault);
     return cli_test::run_cli(args, dir_.path(), env);
   }
   TempDir dir_;
@@ -48,13 +44,13 @@ void expect_consistent_summary(const std::string& out) {
 
 TEST_F(ValidateCommand, CountsAllocationsInTheAudioPath) {
   if (!kHostCounts) GTEST_SKIP() << "sanitized host: no call counter";
-  const auto careful = run({"validate", "--plugin", kFaulty, "--only", "realtime"});
+  const auto careful = run({"validate", "--plugin", kFakeGain, "--only", "realtime"});
   EXPECT_EQ(careful.status, 0) << careful.out << careful.err;
   EXPECT_NE(careful.out.find("PASS realtime.process_replacing: 0 allocations"), std::string::npos)
       << careful.out;
   expect_consistent_summary(careful.out);
 
-  const auto allocating = run({"validate", "--plugin", kFaulty, "--only", "realtime"}, "allocates");
+  const auto allocating = run({"validate", "--plugin", kFakeGain, "--only", "realtime"}, "allocates");
   EXPECT_EQ(allocating.status, 1) << allocating.out;
   EXPECT_TRUE(std::regex_search(allocating.out,
                                 std::regex("FAIL realtime.process_replacing: [1-9][0-9]* allocations")))
@@ -63,24 +59,15 @@ TEST_F(ValidateCommand, CountsAllocationsInTheAudioPath) {
 }
 
 TEST_F(ValidateCommand, JsonCarriesEveryResult) {
-  const auto result = run({"validate", "--plugin", kFaulty, "--only", "dispatcher,state",
+  const auto result = run({"validate", "--plugin", kFakeGain, "--only", "dispatcher,state",
                            "--strictness", "2", "--seed", "9", "--json"},
                           "accept_any_chunk");
   EXPECT_EQ(result.status, 1);
-  const cli_test::JsonValue json = cli_test::parse_json(result.out);
-  EXPECT_EQ(json["strictness"].number, 2);
-  EXPECT_EQ(json["seed"].number, 9);
-  int failed = 0;
-  for (const auto& check : json["checks"].items) {
-    if (check["status"].text == "fail") {
-      ++failed;
-      EXPECT_NE(check["name"].text.find("state.bad_"), std::string::npos) << check["name"].text;
-    }
-  }
-  EXPECT_EQ(failed, 2);
-  EXPECT_EQ(json["failed"].number, 2);
-  EXPECT_EQ(json["passed"].number + json["failed"].number + json["skipped"].number,
-            json["checks"].items.size());
+  // Options, the failed checks' names, and counts that add up to the checks listed.
+  EXPECT_EQ(cli_test::json_query(result.out, "[d['strictness'], d['seed'], d['failed'],"
+                                             " [c['name'] for c in d['checks'] if c['status'] == 'fail'],"
+                                             " d['passed'] + d['failed'] + d['skipped'] == len(d['checks'])]"),
+            R"([2,9,2,["state.bad_bank_chunks","state.bad_program_chunks"],true])");
 }
 
 TEST_F(ValidateCommand, BadOptionsAreUsageErrors) {

@@ -1,14 +1,20 @@
-// A small VST 2 gain used to test the command-line host: two parameters
-// (Gain -24..+12 dB, Phase Invert), three programs, banks read in the preset
-// bank block layout, and honest answers about the pins the host connected.
-// It writes what the host did to the file named by FAKE_GAIN_LOG, one event a
-// line; FAKE_GAIN_FAULT=null or =bad_magic makes the entry misbehave.
+// A small VST 2 gain used to test the command-line host and its validation
+// battery: two parameters (Gain -24..+12 dB, Phase Invert), three programs,
+// bank and program chunks in the preset bank block layout, and honest answers
+// about the pins the host connected. It writes what the host did to the file
+// named by FAKE_GAIN_LOG, one event a line. FAKE_GAIN_FAULT names one fault
+// to commit, read when an instance is made: null or bad_magic (the entry),
+// or one the battery must catch: accept_versionless, shared_state,
+// unterminated_text, overrun_index, loud, sticky_nan, adding_replaces,
+// accept_any_chunk, lossy_chunk, allocates, sticky_program,
+// param_out_of_range, fresh_default.
 // FAKE_GAIN_EDITOR builds it with a plain 120x80 X11 editor: its red channel
 // is round(Gain's normalised value * 255), green 0x40, blue 0xFF once a block
 // was processed (else 0), with a white 10x10 square at (5, 5); with
 // FAKE_EDITOR_LEAK its effEditClose leaves the window in the host's parent.
 //
 // Kept as .cc so the test glob does not pull it into the test binary.
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -18,6 +24,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "host/vst2_abi.h"
 
@@ -50,6 +57,11 @@ void copy_text(void* ptr, const std::string& text, size_t capacity) {
 }
 
 uint32_t read_be32(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; }
+void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+float g_last_input = 0.0f;  // the shared_state fault's memory, common to every instance
 
 struct FakeGain {
   AEffect effect;
@@ -60,6 +72,11 @@ struct FakeGain {
   int current_program = 0;
   bool resumed = false, input1_connected = true, output1_connected = true, time_logged = false;
   std::atomic<long> replacing_calls{0}, adding_calls{0}, frames{0};
+  std::string fault;
+  bool touched = false;     // fresh_default saves program 0 until the host changes something
+  bool nan_seen = false;    // sticky_nan: a non-finite input poisons every later output
+  std::vector<uint8_t> chunk;
+  bool has(const char* name) const { return fault == name; }
 
   void note(const char* format, ...) __attribute__((format(printf, 2, 3))) {
     if (log == nullptr) return;
@@ -81,6 +98,11 @@ struct FakeGain {
   }
   void set_program(int index) {
     current_program = index;
+    if (has("sticky_program") && frames > 0) {  // once audio ran, a glide that stops half-way to the gain
+      values[0] = 0.5f * (values[0] + programs[index].values[0]);
+      values[1] = programs[index].values[1];
+      return;
+    }
     for (int i = 0; i < kNumParams; ++i) values[i] = programs[index].values[i];
   }
 };
@@ -88,6 +110,7 @@ struct FakeGain {
 FakeGain& self(AEffect* effect) { return *static_cast<FakeGain*>(effect->object); }
 
 std::string display(const FakeGain& fake, int index) {
+  if (fake.has("unterminated_text") && index == 1) return std::string(24, 'T');  // fills the 24 bytes
   char text[32];
   if (index == 0) std::snprintf(text, sizeof text, "%.2f", norm_to_db(fake.values[0]));
   return index == 0 ? text : fake.values[1] >= 0.5f ? "On" : "Off";
@@ -109,11 +132,44 @@ bool string_to_param(FakeGain& fake, int index, const char* text) {
 }
 
 // Bank block: count, record size, then records of tag, name field size, value
-// count, extra length, name field, big-endian float values, extra bytes.
-intptr_t set_chunk(FakeGain& fake, const uint8_t* p, intptr_t size) {
+// count, extra length, name field, big-endian float values, extra bytes. A
+// program chunk is a block of the current program alone.
+intptr_t get_chunk(FakeGain& fake, void** out, bool program_only) {
+  Program current = fake.programs[fake.current_program];
+  if (!fake.has("fresh_default") || fake.touched) {
+    for (int v = 0; v < kNumParams; ++v) current.values[v] = fake.values[v];
+  }
+  if (!program_only) fake.programs[fake.current_program] = current;
+  const uint32_t count = program_only ? 1 : kNumPrograms;
+  fake.chunk.clear();
+  put_be32(fake.chunk, count);
+  put_be32(fake.chunk, 12 + 24 + 4 * kNumParams);
+  for (uint32_t i = 0; i < count; ++i) {
+    const Program& program = program_only ? current : fake.programs[i];
+    put_be32(fake.chunk, 0);
+    put_be32(fake.chunk, 24u << 16 | kNumParams);
+    put_be32(fake.chunk, 0);
+    char name[24] = {};
+    std::strncpy(name, program.name.c_str(), sizeof name - 1);
+    fake.chunk.insert(fake.chunk.end(), name, name + sizeof name);
+    for (int v = 0; v < kNumParams; ++v) {
+      const float value = fake.has("lossy_chunk") && v == 1 ? 0.5f : program.values[v];  // Phase Invert is lost
+      uint32_t bits;
+      std::memcpy(&bits, &value, 4);
+      put_be32(fake.chunk, bits);
+    }
+  }
+  *out = fake.chunk.data();
+  return static_cast<intptr_t>(fake.chunk.size());
+}
+
+intptr_t set_chunk(FakeGain& fake, const uint8_t* p, intptr_t size, bool program_only) {
   if (p == nullptr || size < 8) return 0;
   const uint32_t count = read_be32(p), record = read_be32(p + 4);
-  if (count != kNumPrograms || record < 12 || 8 + uint64_t{count} * record > static_cast<uint64_t>(size)) return 0;
+  if (count != (program_only ? 1u : kNumPrograms) || record < 12 ||
+      8 + uint64_t{count} * record > static_cast<uint64_t>(size)) {
+    return 0;
+  }
   Program loaded[kNumPrograms];
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* r = p + 8 + i * record;
@@ -128,7 +184,7 @@ intptr_t set_chunk(FakeGain& fake, const uint8_t* p, intptr_t size) {
       if (!(loaded[i].values[v] >= 0.0f && loaded[i].values[v] <= 1.0f)) return 0;
     }
   }
-  for (int i = 0; i < kNumPrograms; ++i) fake.programs[i] = loaded[i];
+  for (uint32_t i = 0; i < count; ++i) fake.programs[program_only ? fake.current_program : i] = loaded[i];
   fake.set_program(fake.current_program);
   return 1;
 }
@@ -215,6 +271,7 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
       delete &fake;
       return 0;
     case effSetProgram:
+      fake.touched = true;
       if (value >= 0 && value < kNumPrograms) fake.set_program(static_cast<int>(value));
       return 0;
     case effGetProgram:
@@ -223,13 +280,17 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
       copy_text(ptr, fake.programs[fake.current_program].name, 24);
       return 0;
     case effGetParamLabel:
-      if (param) copy_text(ptr, index == 0 ? "dB" : "", 24);
-      return 0;
     case effGetParamDisplay:
-      if (param) copy_text(ptr, display(fake, index), 24);
-      return 0;
     case effGetParamName:
-      if (param) copy_text(ptr, kParamNames[index], 24);
+      if (fake.has("overrun_index") && index == INT32_MAX) {
+        std::memset(ptr, 'O', 40);  // far beyond any text's capacity
+        static_cast<char*>(ptr)[40] = '\0';
+      } else if (param && opcode == effGetParamDisplay) {
+        const std::string text = display(fake, index);
+        std::memcpy(ptr, text.c_str(), std::min<size_t>(text.size() + 1, 24));
+      } else if (param) {
+        copy_text(ptr, opcode == effGetParamName ? kParamNames[index] : index == 0 ? "dB" : "", 24);
+      }
       return 0;
     case effSetSampleRate:
       fake.note("sample_rate %.0f", static_cast<double>(opt));
@@ -242,8 +303,11 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
       if (value != 0) resume(fake);
       fake.resumed = value != 0;
       return 0;
+    case effGetChunk:
+      return get_chunk(fake, static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-      return index == 0 ? set_chunk(fake, static_cast<uint8_t*>(ptr), value) : 0;
+      fake.touched = true;
+      return set_chunk(fake, static_cast<uint8_t*>(ptr), value, index != 0) != 0 || fake.has("accept_any_chunk");
     case effCanBeAutomated:
       return index == 0 ? 1 : 0;
     case effString2Parameter:
@@ -293,6 +357,12 @@ intptr_t VST2_CALL dispatch(AEffect* effect, int32_t opcode, int32_t index, intp
 
 void process_block(FakeGain& fake, float** inputs, float** outputs, int32_t frames, bool adding) {
   if (!fake.resumed) fake.note("error process while suspended");
+  if (fake.has("allocates")) {
+    volatile char* scratch = new char[64];
+    scratch[0] = 1;
+    delete[] scratch;
+  }
+  adding = adding && !fake.has("adding_replaces");
   if (!fake.time_logged) {
     const auto* info =
         reinterpret_cast<const VstTimeInfo*>(fake.ask(audioMasterGetTime, 0, kVstTempoValid | kVstPpqPosValid));
@@ -302,13 +372,20 @@ void process_block(FakeGain& fake, float** inputs, float** outputs, int32_t fram
     }
     fake.time_logged = true;
   }
-  const float gain = static_cast<float>(std::pow(10.0, norm_to_db(fake.values[0]) / 20.0)) *
-                     (fake.values[1] >= 0.5f ? -1.0f : 1.0f);
+  float gain = static_cast<float>(std::pow(10.0, norm_to_db(fake.values[0]) / 20.0)) *
+               (fake.values[1] >= 0.5f ? -1.0f : 1.0f);
+  if (fake.has("loud") && fake.values[0] > 0.8f) gain *= 1e5f;
   const float* left = inputs[0];
   const float* right = fake.input1_connected ? inputs[1] : inputs[0];
   for (int32_t n = 0; n < frames; ++n) {
     // With one output the plug-in mixes down to mono.
-    const float l = fake.output1_connected ? gain * left[n] : gain * 0.5f * (left[n] + right[n]);
+    float l = fake.output1_connected ? gain * left[n] : gain * 0.5f * (left[n] + right[n]);
+    if (fake.has("shared_state")) {
+      l += g_last_input;
+      g_last_input = left[n];
+    }
+    fake.nan_seen = fake.nan_seen || (fake.has("sticky_nan") && !std::isfinite(left[n]));
+    if (fake.nan_seen) l = NAN;
     outputs[0][n] = adding ? outputs[0][n] + l : l;
     if (fake.output1_connected) outputs[1][n] = adding ? outputs[1][n] + gain * right[n] : gain * right[n];
   }
@@ -326,26 +403,32 @@ void VST2_CALL process_replacing(AEffect* effect, float** in, float** out, int32
 }
 
 void VST2_CALL set_parameter(AEffect* effect, int32_t index, float value) {
+  self(effect).touched = true;
   if (index >= 0 && index < kNumParams) self(effect).values[index] = value;
 }
 
 float VST2_CALL get_parameter(AEffect* effect, int32_t index) {
-  return index >= 0 && index < kNumParams ? self(effect).values[index].load() : 0.0f;
+  if (index < 0 || index >= kNumParams) return 0.0f;
+  const float value = self(effect).values[index].load();
+  return self(effect).has("param_out_of_range") ? static_cast<float>(norm_to_db(value)) : value;  // dB, not 0..1
 }
 
 AEffect* create(Vst2HostCallback host) {
   const char* fault = std::getenv("FAKE_GAIN_FAULT");
   const std::string chosen = fault != nullptr ? fault : "";
-  if (chosen == "null") return nullptr;
+  const long version = static_cast<long>(host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f));
+  if (chosen == "null" || (version == 0 && chosen != "accept_versionless")) return nullptr;
   FakeGain* fake = new (std::nothrow) FakeGain();
   if (fake == nullptr) return nullptr;
   fake->host = host;
+  fake->fault = chosen;
   if (const char* log_path = std::getenv("FAKE_GAIN_LOG")) fake->log = std::fopen(log_path, "a");
-  fake->note("entry version=%ld", static_cast<long>(host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f)));
+  fake->note("entry version=%ld", version);
   fake->programs[0] = Program{"Unity", {db_to_norm(0.0), 0.0f}};
   fake->programs[1] = Program{"Quiet", {db_to_norm(-12.0), 0.0f}};
   fake->programs[2] = Program{"Loud \"Flip\" \\ Six", {db_to_norm(6.0), 1.0f}};
   fake->set_program(0);
+  if (fake->has("fresh_default")) fake->values[0] = 0.3f;  // plays a start-up value program 0 does not hold
   AEffect& effect = fake->effect;
   std::memset(&effect, 0, sizeof(effect));
   effect.magic = chosen == "bad_magic" ? 0x12345678 : kVstMagic;
