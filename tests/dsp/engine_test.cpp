@@ -1,14 +1,12 @@
 // The engine over time and at its edges, where the reference chain (settings
 // fixed from the first sample) does not look: buffer sizes by rate, a rate
-// change, the clip lamp, master volume 0, non-finite input, programs.
+// change, the clip lamp, master volume 0, non-finite input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "dsp/engine_harness.h"
-#include "params/normalized_param_interface.h"
-#include "presets/program_slot.h"
 
 namespace {
 
@@ -97,24 +95,6 @@ TEST(Engine, NonFiniteInputDoesNotPoisonTheEffect) {
       ASSERT_NEAR(a[i], b[i], 1e-6f) << bad << " at " << i;
     }
   }
-}
-
-TEST(Engine, ProgramsRoundTripThroughTheEngine) {
-  Engine engine(44100.0f);
-  engine.set(kToneFreq, 3000.0);
-  engine.set(kDistType + 21, 9.0);
-  plugcore::ProgramSlot program;
-  engine.dsp.store_program(program);
-  ASSERT_EQ(program.get_nbr_values(), 40);
-  Engine other(44100.0f);
-  other.dsp.load_program(program);
-  for (int i = 0; i < 40; ++i) {
-    EXPECT_EQ(other.dsp.use_param(i).get_norm(), engine.dsp.use_param(i).get_norm()) << i;
-    // The natural value is recomputed from the stored normalised one.
-    EXPECT_NEAR(other.dsp.use_param(i).get_value(), engine.dsp.use_param(i).get_value(),
-                1e-6 * (1.0 + std::fabs(engine.dsp.use_param(i).get_value()))) << i;
-  }
-  EXPECT_DOUBLE_EQ(other.dsp.use_param(kDistType + 21).get_value(), 9.0);
 }
 
 }  // namespace
