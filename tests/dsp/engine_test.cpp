@@ -75,14 +75,12 @@ TEST(Engine, MasterVolumeZeroIsSilence) {
 TEST(Engine, NonFiniteInputDoesNotPoisonTheEffect) {
   const std::vector<float> music = sine(4096, 150.0, 48000.0, 0.6);
   for (float bad : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) {
-    Engine poisoned(48000.0f);
-    poisoned.set(kFdbkAmnt, 0.4);
-    poisoned.set(kToneShape, 0.3);
-    poisoned.set(kOversampling, 1.0);
-    Engine fresh(48000.0f);
-    fresh.set(kFdbkAmnt, 0.4);
-    fresh.set(kToneShape, 0.3);
-    fresh.set(kOversampling, 1.0);
+    Engine poisoned(48000.0f), fresh(48000.0f);
+    for (Engine* e : {&poisoned, &fresh}) {
+      e->set(kFdbkAmnt, 0.4);
+      e->set(kToneShape, 0.3);
+      e->set(kOversampling, 1.0);
+    }
     std::vector<float> spoiled = music;
     spoiled[100] = bad;
     poisoned.run_mono(spoiled, 4096);
