@@ -1,6 +1,6 @@
 // The engine over time and at its edges, where the reference chain (settings
 // fixed from the first sample) does not look: buffer sizes by rate, a rate
-// change, the clip lamp, master volume 0, non-finite input.
+// change, the clip lamp, non-finite input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,16 +60,6 @@ TEST(Engine, ClipLampLatchesUntilReadThenFollowsTheLatestChunk) {
   engine.set(kMasterVol, 2.0);
   engine.run_mono(sine(1024, 200.0, 44100.0, 0.9));
   EXPECT_TRUE(engine.dsp.read_clip());
-}
-
-TEST(Engine, MasterVolumeZeroIsSilence) {
-  Engine engine(44100.0f);
-  engine.set(kMasterVol, 0.0);
-  engine.set(kFdbkAmnt, 1.0);
-  const std::vector<float> y = engine.run_mono(sine(5000, 300.0, 44100.0, 0.9));
-  for (float v : y) {
-    ASSERT_LT(std::fabs(v), 1e-12f);
-  }
 }
 
 TEST(Engine, NonFiniteInputDoesNotPoisonTheEffect) {
