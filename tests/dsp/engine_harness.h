@@ -7,6 +7,8 @@
 
 #include "dsp/brakmorph_dsp.h"
 #include "host/host_dsp_interface.h"
+#include "presets/factory_programs.h"
+#include "presets/program_slot.h"
 
 namespace engine_test {
 
@@ -41,6 +43,12 @@ struct Engine {
   }
   void set(int index, double natural) { dsp.use_param(index).set_value_and_notify(natural); }
   void band(int b, int offset, double natural) { set(12 + 7 * b + (offset - 12), natural); }
+  void load_factory_program(int program) {
+    plugcore::ProgramSlot slot;
+    slot.set_nbr_values(plugcore::kNbrFactoryValues);
+    for (int i = 0; i < plugcore::kNbrFactoryValues; ++i) slot.set_value(i, plugcore::factory_program_value(program, i));
+    dsp.load_program(slot);
+  }
 
   // Processes a stereo signal in blocks; returns left and right outputs.
   void run(const std::vector<float>& left, const std::vector<float>& right, std::vector<float>& out_left,

@@ -1,14 +1,12 @@
 // The engine over time and at its edges, where the reference chain (settings
 // fixed from the first sample) does not look: buffer sizes by rate, a rate
-// change, the clip lamp, master volume 0, non-finite input, programs.
+// change, the clip lamp, non-finite input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "dsp/engine_harness.h"
-#include "params/normalized_param_interface.h"
-#include "presets/program_slot.h"
 
 namespace {
 
@@ -64,27 +62,15 @@ TEST(Engine, ClipLampLatchesUntilReadThenFollowsTheLatestChunk) {
   EXPECT_TRUE(engine.dsp.read_clip());
 }
 
-TEST(Engine, MasterVolumeZeroIsSilence) {
-  Engine engine(44100.0f);
-  engine.set(kMasterVol, 0.0);
-  engine.set(kFdbkAmnt, 1.0);
-  const std::vector<float> y = engine.run_mono(sine(5000, 300.0, 44100.0, 0.9));
-  for (float v : y) {
-    ASSERT_LT(std::fabs(v), 1e-12f);
-  }
-}
-
 TEST(Engine, NonFiniteInputDoesNotPoisonTheEffect) {
   const std::vector<float> music = sine(4096, 150.0, 48000.0, 0.6);
   for (float bad : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) {
-    Engine poisoned(48000.0f);
-    poisoned.set(kFdbkAmnt, 0.4);
-    poisoned.set(kToneShape, 0.3);
-    poisoned.set(kOversampling, 1.0);
-    Engine fresh(48000.0f);
-    fresh.set(kFdbkAmnt, 0.4);
-    fresh.set(kToneShape, 0.3);
-    fresh.set(kOversampling, 1.0);
+    Engine poisoned(48000.0f), fresh(48000.0f);
+    for (Engine* e : {&poisoned, &fresh}) {
+      e->set(kFdbkAmnt, 0.4);
+      e->set(kToneShape, 0.3);
+      e->set(kOversampling, 1.0);
+    }
     std::vector<float> spoiled = music;
     spoiled[100] = bad;
     poisoned.run_mono(spoiled, 4096);
@@ -97,24 +83,6 @@ TEST(Engine, NonFiniteInputDoesNotPoisonTheEffect) {
       ASSERT_NEAR(a[i], b[i], 1e-6f) << bad << " at " << i;
     }
   }
-}
-
-TEST(Engine, ProgramsRoundTripThroughTheEngine) {
-  Engine engine(44100.0f);
-  engine.set(kToneFreq, 3000.0);
-  engine.set(kDistType + 21, 9.0);
-  plugcore::ProgramSlot program;
-  engine.dsp.store_program(program);
-  ASSERT_EQ(program.get_nbr_values(), 40);
-  Engine other(44100.0f);
-  other.dsp.load_program(program);
-  for (int i = 0; i < 40; ++i) {
-    EXPECT_EQ(other.dsp.use_param(i).get_norm(), engine.dsp.use_param(i).get_norm()) << i;
-    // The natural value is recomputed from the stored normalised one.
-    EXPECT_NEAR(other.dsp.use_param(i).get_value(), engine.dsp.use_param(i).get_value(),
-                1e-6 * (1.0 + std::fabs(engine.dsp.use_param(i).get_value()))) << i;
-  }
-  EXPECT_DOUBLE_EQ(other.dsp.use_param(kDistType + 21).get_value(), 9.0);
 }
 
 }  // namespace

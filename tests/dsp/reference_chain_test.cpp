@@ -11,8 +11,6 @@
 
 #include "dsp/engine_harness.h"
 #include "dsp/reference_chain.h"
-#include "presets/factory_programs.h"
-#include "presets/program_slot.h"
 
 namespace {
 
@@ -72,12 +70,7 @@ void make_signal(float rate, std::vector<float>& left, std::vector<float>& right
 }
 
 void configure(Engine& engine, const Case& c) {
-  if (c.program >= 0) {
-    plugcore::ProgramSlot slot;
-    slot.set_nbr_values(plugcore::kNbrFactoryValues);
-    for (int i = 0; i < plugcore::kNbrFactoryValues; ++i) slot.set_value(i, plugcore::factory_program_value(c.program, i));
-    engine.dsp.load_program(slot);
-  }
+  if (c.program >= 0) engine.load_factory_program(c.program);
   for (const auto& g : c.globals) engine.set(g.first, g.second);
   for (size_t b = 0; b < c.bands.size(); ++b) {
     engine.band(int(b), kCharacter, c.bands[b].character);

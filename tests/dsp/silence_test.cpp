@@ -9,8 +9,6 @@
 
 #include "dsp/engine_harness.h"
 #include "dsp/silence_watch.h"
-#include "presets/factory_programs.h"
-#include "presets/program_slot.h"
 
 namespace {
 
@@ -35,10 +33,7 @@ struct Case {
 };
 
 void configure(Engine& e, const Case& c) {
-  plugcore::ProgramSlot slot;
-  slot.set_nbr_values(plugcore::kNbrFactoryValues);
-  for (int i = 0; i < plugcore::kNbrFactoryValues; ++i) slot.set_value(i, plugcore::factory_program_value(c.program, i));
-  e.dsp.load_program(slot);
+  e.load_factory_program(c.program);
   for (const auto& s : c.settings) e.set(s.first, s.second);
 }
 

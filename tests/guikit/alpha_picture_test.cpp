@@ -183,6 +183,16 @@ TEST(AlphaPicture, FractionalPlacementInsideAUniformPictureUsesTheWholeOpacity) 
   EXPECT_EQ(buffer.pixel(3, 0), 0x00204060u);
 }
 
+// Every pixel outside [left, right] x [top, bottom] still holds the fill.
+void expect_fill_outside(const MemoryRenderingBuffer& b, uint32_t fill, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom, const char* what) {
+  for (int32_t y = 0; y < b.get_height(); ++y) {
+    for (int32_t x = 0; x < b.get_width(); ++x) {
+      if (x < left || x > right || y < top || y > bottom) EXPECT_EQ(b.pixel(x, y), fill) << what << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(AlphaPicture, FractionalPlacementKeepsToClipViewAndBuffer) {
   // A two-frame strip: frame 0 white, frame 1 black; showing frame 1 must not
   // bleed white into the rows shared by the sub-pixel spill.
@@ -195,28 +205,16 @@ TEST(AlphaPicture, FractionalPlacementKeepsToClipViewAndBuffer) {
   MemoryRenderingBuffer buffer(6, 6, fill);
   // Frame 1 (rows 2..3) should land at buffer row 1.5.
   l.pic->draw_at(1.5f, -0.5f, Size{6, 6}, buffer, Rect{0, 2, 2, 4});
+  expect_fill_outside(buffer, fill, 1, 1, 3, 3, "clipped to frame 1");
   for (int32_t y = 0; y < 6; ++y) {
-    for (int32_t x = 0; x < 6; ++x) {
-      const uint32_t p = buffer.pixel(x, y);
-      EXPECT_LE(apic_test::byte_of(p, 0), 0x80) << x << "," << y;  // only darkening
-      const bool touched = x >= 1 && x <= 3 && y >= 1 && y <= 3;
-      if (!touched) {
-        EXPECT_EQ(p, fill) << x << "," << y;
-      }
-    }
+    for (int32_t x = 0; x < 6; ++x) EXPECT_LE(apic_test::byte_of(buffer.pixel(x, y), 0), 0x80) << x << "," << y;
   }
   EXPECT_LT(apic_test::byte_of(buffer.pixel(2, 2), 0), 0x10);
 
   // A view smaller than the buffer (a repaint tile) limits the touched area.
   MemoryRenderingBuffer tile(6, 6, fill);
   l.pic->draw_at(0.5f, 0.5f, Size{2, 2}, tile, kAll);
-  for (int32_t y = 0; y < 6; ++y) {
-    for (int32_t x = 0; x < 6; ++x) {
-      if (x >= 2 || y >= 2) {
-        EXPECT_EQ(tile.pixel(x, y), fill) << x << "," << y;
-      }
-    }
-  }
+  expect_fill_outside(tile, fill, 0, 0, 1, 1, "a 2 x 2 view");
   EXPECT_NE(tile.pixel(1, 1), fill);
 
   // Off every edge of the buffer nothing is written out of bounds or wraps round.
@@ -224,15 +222,8 @@ TEST(AlphaPicture, FractionalPlacementKeepsToClipViewAndBuffer) {
     for (float y : {-4.5f, -0.75f, 5.5f}) {
       MemoryRenderingBuffer edge(6, 6, fill);
       l.pic->draw_at(x, y, Size{6, 6}, edge, kAll);
-      for (int32_t by = 0; by < 6; ++by) {
-        for (int32_t bx = 0; bx < 6; ++bx) {
-          const bool near = bx >= std::floor(x) && bx <= std::floor(x) + 2 && by >= std::floor(y) &&
-                            by <= std::floor(y) + 4;
-          if (!near) {
-            EXPECT_EQ(edge.pixel(bx, by), fill) << x << "," << y << " at " << bx << "," << by;
-          }
-        }
-      }
+      const int32_t left = static_cast<int32_t>(std::floor(x)), top = static_cast<int32_t>(std::floor(y));
+      expect_fill_outside(edge, fill, left, top, left + 2, top + 4, "off the edge");
     }
   }
 }

@@ -39,15 +39,9 @@ TEST(ApicReader, ReadsEveryHeaderField) {
   const auto bytes = small_alpha8();
   guikit::ApicHeader h;
   ASSERT_EQ(guikit::read_apic_header(bytes.data(), bytes.size(), &h), guikit::kApicOk);
-  EXPECT_EQ(h.flag, -1);
-  EXPECT_EQ(h.header_size, 36);
-  EXPECT_EQ(h.kind, 1);
-  EXPECT_EQ(h.bits, 8);
-  EXPECT_EQ(h.width, 3);
-  EXPECT_EQ(h.height, 2);
-  EXPECT_EQ(h.palette_count, 2);
-  EXPECT_EQ(h.palette_offset, 36);
-  EXPECT_EQ(h.pixel_offset, 44);
+  const std::vector<int32_t> fields = {h.flag,   h.header_size,   h.kind,           h.bits,       h.width,
+                                       h.height, h.palette_count, h.palette_offset, h.pixel_offset};
+  EXPECT_EQ(fields, (std::vector<int32_t>{-1, 36, 1, 8, 3, 2, 2, 36, 44}));
 }
 
 TEST(ApicReader, EachHeaderCheckRefuses) {
@@ -127,14 +121,11 @@ TEST(ApicReader, EachKindBecomesItsClass) {
   const auto opaque24 = apic_test::true_colour(0, 1, 1, {0x00010203}).build();
   const auto alpha8 = small_alpha8();
   const auto alpha24 = apic_test::true_colour(1, 1, 1, {0x80010203}).build();
-  auto p8 = PicDataFactory::create_from_memory(opaque8.data(), opaque8.size());
-  auto p24 = PicDataFactory::create_from_memory(opaque24.data(), opaque24.size());
-  auto a8 = PicDataFactory::create_from_memory(alpha8.data(), alpha8.size());
-  auto a24 = PicDataFactory::create_from_memory(alpha24.data(), alpha24.size());
-  EXPECT_NE(dynamic_cast<guikit::PicData8*>(p8.get()), nullptr);
-  EXPECT_NE(dynamic_cast<guikit::PicData24*>(p24.get()), nullptr);
-  EXPECT_NE(dynamic_cast<guikit::AlphaPicData8*>(a8.get()), nullptr);
-  EXPECT_NE(dynamic_cast<guikit::AlphaPicData24*>(a24.get()), nullptr);
+  auto made = [](const std::vector<uint8_t>& b) { return PicDataFactory::create_from_memory(b.data(), b.size()); };
+  EXPECT_NE(dynamic_cast<guikit::PicData8*>(made(opaque8).get()), nullptr);
+  EXPECT_NE(dynamic_cast<guikit::PicData24*>(made(opaque24).get()), nullptr);
+  EXPECT_NE(dynamic_cast<guikit::AlphaPicData8*>(made(alpha8).get()), nullptr);
+  EXPECT_NE(dynamic_cast<guikit::AlphaPicData24*>(made(alpha24).get()), nullptr);
 
   const auto uni = apic_test::unicolor_font({2, 3}, 2, std::vector<uint8_t>(10, 50)).build();
   EXPECT_FALSE(picture_accepted(uni));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls_test_support.h"
+#include "guikit/apic_builder.h"
 #include "guikit/diode.h"
 #include "guikit/push_button.h"
 #include "guikit/text_box.h"
-#include "guikit/unicolor_font.h"
 
 using namespace guikit;
 using guikit_test::RecordingListener;
@@ -40,17 +42,29 @@ TEST(ControlsPushButton, FlashRisesToTheLastFrameAndFallsBackOnTheTimer) {
   EXPECT_EQ(2u, rec.events.size()) << "a button without a timer still reports the press";
 }
 
-TEST(ControlsFlipFlop, TogglesAroundOneHalf) {
+// Values from one half up toggle to 0, below it to 1; a vetoed toggle changes
+// neither the value nor the display.
+TEST(ControlsFlipFlop, TogglesAroundOneHalfUnlessVetoed) {
   Stage s;
   FlipFlop f;
+  RecordingListener rec;
+  f.set_listener(&rec);
+  f.set_transition_time(0.1);
   s.add(f, Point{0, 0}, Rect{0, 0, 20, 20});
   f.set_value(0.4, 0);
   s.window.click_at(5, 5);
   EXPECT_EQ(1.0, f.get_value());
   s.window.button_up();
+  s.window.advance_ms(200);
   f.set_value(0.5, 0);
   s.window.button_down();
   EXPECT_EQ(0.0, f.get_value());
+  s.window.button_up();
+  s.window.advance_ms(200);
+  rec.allow_left = 0;
+  s.window.button_down();
+  EXPECT_EQ(0.0, f.get_value());
+  EXPECT_EQ(-1, f.get_timer_id());
 }
 
 TEST(ControlsFlipFlop, MidTransitionShowsTheFadingFrame) {
@@ -82,19 +96,6 @@ TEST(ControlsFlipFlop, MidTransitionShowsTheFadingFrame) {
   s.window.advance_ms(60);
   EXPECT_EQ(-1, f.get_timer_id());
   EXPECT_EQ(1.0, f.get_display_position());
-}
-
-TEST(ControlsFlipFlop, AVetoedToggleKeepsValueAndDisplay) {
-  Stage s;
-  FlipFlop f;
-  RecordingListener rec;
-  rec.allow_left = 0;
-  f.set_listener(&rec);
-  f.set_transition_time(0.1);
-  s.add(f, Point{0, 0}, Rect{0, 0, 20, 20});
-  s.window.click_at(5, 5);
-  EXPECT_EQ(0.0, f.get_value());
-  EXPECT_EQ(-1, f.get_timer_id());
 }
 
 TEST(ControlsDiode, PollsItsListenersOnlyWhileVisible) {
@@ -163,29 +164,14 @@ TEST(ControlsTextBox, AFixedBoxReportsClicks) {
   EXPECT_FALSE(s.window.line_editor().is_active());
 }
 
-namespace {
-
-// Glyphs 0..64 one column wide and empty; glyph 65 ('A') three columns, fully covered.
-struct TinyFont {
-  static constexpr int32_t kWidth = 68;
-  static constexpr int32_t kRows = 4;
-  std::vector<uint8_t> bytes;
-  std::unique_ptr<guikit::UnicolorFont> font;
-  TinyFont() : bytes(static_cast<size_t>(kWidth * (kRows + 1)), 0) {
-    for (int32_t y = 0; y < kRows; ++y)
-      for (int32_t x = 65; x < 68; ++x) bytes[static_cast<size_t>(y * kWidth + x)] = 255;
-    uint8_t* marker = &bytes[static_cast<size_t>(kRows * kWidth)];
-    for (int32_t x = 0; x < 65; ++x) marker[x] = (x % 2) ? 255 : 0;
-    for (int32_t x = 65; x < 68; ++x) marker[x] = 255;
-    font = std::make_unique<guikit::UnicolorFont>(guikit::Size{kWidth, kRows + 1}, bytes.data());
-  }
-};
-
-}  // namespace
-
 TEST(ControlsTextBox, DrawsItsTextInsideTheMarginsWithItsAlignment) {
   Stage s(Size{40, 30});
-  TinyFont tiny;
+  // Glyphs 0..64 one empty column each; glyph 65 ('A') three columns, fully covered.
+  std::vector<int32_t> widths(65, 1);
+  widths.push_back(3);
+  std::vector<uint8_t> coverage(68 * 4, 0);
+  for (int32_t y = 0; y < 4; ++y) std::fill_n(coverage.begin() + y * 68 + 65, 3, 255);
+  const apic_test::LoadedFont tiny = apic_test::load_font(apic_test::unicolor_font(widths, 4, coverage));
   ASSERT_EQ(66, tiny.font->get_glyph_count());
   SolidPicture paper(20, 8, 0x00000000);
   TextBox box;

@@ -53,24 +53,16 @@ TEST(MenuTree, FlattenedTextsFollowThePlatformRules) {
   root.add_child(&long_label);
   EXPECT_EQ(6u, root.add_child(&sub));
 
-  auto e = flatten_menu(root);
-  ASSERT_EQ(8u, e.size());
-  EXPECT_EQ(MenuEntry::kItem, e[0].kind);
-  EXPECT_EQ("Load bank", e[0].text);
-  EXPECT_EQ(plain.get_id(), e[0].id);
-  EXPECT_EQ(127u, e[1].text.size());
-  EXPECT_TRUE(e[1].grayed);
-  EXPECT_TRUE(e[1].checked);
-  EXPECT_EQ(MenuEntry::kSeparator, e[2].kind);
-  EXPECT_EQ(MenuEntry::kLabel, e[3].kind);
-  EXPECT_EQ("--- MIDI ", e[3].text);
-  EXPECT_TRUE(e[3].grayed);
-  EXPECT_EQ("--- " + std::string(123, 'L'), e[4].text) << "long labels are cut and not padded";
-  EXPECT_EQ(MenuEntry::kSubMenuBegin, e[5].kind);
-  EXPECT_EQ("Ports", e[5].text);
-  EXPECT_EQ(1, e[6].depth);
-  EXPECT_EQ("In 1", e[6].text);
-  EXPECT_EQ(MenuEntry::kSubMenuEnd, e[7].kind);
+  // kind, depth, greyed and checked marks, text; long labels are cut and not padded.
+  std::vector<std::string> got;
+  for (const MenuEntry& m : flatten_menu(root)) {
+    got.push_back(std::to_string(m.kind) + std::to_string(m.depth) + (m.grayed ? "g" : "") + (m.checked ? "c" : "") +
+                  " " + m.text);
+  }
+  const std::vector<std::string> want = {"00 Load bank", "00gc " + std::string(127, 'w'), "10 ", "20g --- MIDI ",
+                                         "20g --- " + std::string(123, 'L'), "30 Ports", "01 In 1", "40 "};
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(plain.get_id(), flatten_menu(root)[0].id);
 
   EXPECT_EQ(&inner, find_menu_item(root, inner.get_id()));
   EXPECT_EQ(nullptr, find_menu_item(root, inner.get_id() + 1000));

@@ -81,11 +81,10 @@ void check_against_reference(const PicDataInterface& pic, Expected expected) {
 
 TEST(OpaquePicture, PaletteCopyMatchesReferenceAcrossEveryEdge) {
   const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::opaque8(kW, kH, kPalette, picture_indices()));
-  const auto& pic = l.pic;
-  ASSERT_TRUE(pic);
-  EXPECT_EQ(pic->get_width(), kW);
-  EXPECT_EQ(pic->get_height(), kH);
-  check_against_reference(*pic, expected_colour8);
+  ASSERT_TRUE(l.pic);
+  EXPECT_EQ(l.pic->get_width(), kW);
+  EXPECT_EQ(l.pic->get_height(), kH);
+  check_against_reference(*l.pic, expected_colour8);
 }
 
 TEST(OpaquePicture, TrueColourCopiesWholeWordsAcrossEveryEdge) {
@@ -125,28 +124,19 @@ TEST(OpaquePicture, FractionalPlacementSnapsDownAndFadingIsIgnored) {
   }
 }
 
-TEST(OpaquePicture, RotationDrawsNothing) {
-  const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::true_colour(0, kW, kH, true_colour_words()));
-  const auto& pic = l.pic;
-  ASSERT_TRUE(pic);
-  MemoryRenderingBuffer buffer = apic_test::patterned_buffer(8, 8);
-  const auto before = apic_test::snapshot(buffer);
-  EXPECT_EQ(pic->draw_rotated(3.0f, 3.0f, 0.0f, buffer, Rect{0, 0, 8, 8}), 0);
-  EXPECT_EQ(pic->draw_rotated_faded(3.0f, 3.0f, 1.0f, buffer, Rect{0, 0, 8, 8}, 1.0f), 0);
-  EXPECT_EQ(apic_test::snapshot(buffer), before);
-}
-
-TEST(OpaquePicture, AbsurdCoordinatesDrawNothing) {
+// Rotation, and coordinates no buffer can hold, leave the buffer untouched.
+TEST(OpaquePicture, RotationAndAbsurdCoordinatesDrawNothing) {
   const apic_test::LoadedPicture l = apic_test::load_picture(apic_test::opaque8(kW, kH, kPalette, picture_indices()));
-  const auto& pic = l.pic;
-  ASSERT_TRUE(pic);
+  ASSERT_TRUE(l.pic);
   MemoryRenderingBuffer buffer = apic_test::patterned_buffer(8, 8);
   const auto before = apic_test::snapshot(buffer);
   const Rect all{-100, -100, 100, 100};
-  pic->draw_at(1e30f, 0.0f, Size{8, 8}, buffer, all);
-  pic->draw_at_faded(0.0f, -1e30f, Size{8, 8}, buffer, all, 1.0f);
-  pic->draw_at(std::nanf(""), 0.0f, Size{8, 8}, buffer, all);
-  pic->draw(Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, buffer, all);
+  EXPECT_EQ(l.pic->draw_rotated(3.0f, 3.0f, 0.0f, buffer, Rect{0, 0, 8, 8}), 0);
+  EXPECT_EQ(l.pic->draw_rotated_faded(3.0f, 3.0f, 1.0f, buffer, Rect{0, 0, 8, 8}, 1.0f), 0);
+  l.pic->draw_at(1e30f, 0.0f, Size{8, 8}, buffer, all);
+  l.pic->draw_at_faded(0.0f, -1e30f, Size{8, 8}, buffer, all, 1.0f);
+  l.pic->draw_at(std::nanf(""), 0.0f, Size{8, 8}, buffer, all);
+  l.pic->draw(Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, buffer, all);
   EXPECT_EQ(apic_test::snapshot(buffer), before);
 }
 

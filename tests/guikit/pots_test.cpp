@@ -29,6 +29,19 @@ struct KnobStage : Stage {
   void settle() { window.advance_ms(3000); }
 };
 
+// A fader of 100 pixels' travel with a green cap, in relative mouse mode.
+struct FaderStage : Stage {
+  SolidPicture cap;
+  Fader fader;
+  FaderStage(bool vertical, Size size, Point at, Rect box)
+      : Stage(size), cap(vertical ? 8 : 4, vertical ? 4 : 8, 0x0000FF00), fader(vertical) {
+    PotBehaviour::set_mouse_compatibility(0);
+    fader.set_travel_length(100);
+    fader.set_cap(cap.at(0, 0));
+    add(fader, at, box);
+  }
+};
+
 std::vector<double> dist_type_magnets() {
   std::vector<double> m;
   float v = 0.0f;
@@ -237,13 +250,8 @@ TEST(PotsSpin, SidewaysDistanceSetsTheSpeedAtOnce) {
 }
 
 TEST(PotsFader, TheCapFollowsTheMouseOneToOneAndTheCursorReturnsToIt) {
-  Stage s;
-  PotBehaviour::set_mouse_compatibility(0);
-  SolidPicture cap(8, 4, 0x0000FF00);
-  Fader f(true);
-  f.set_travel_length(100);
-  f.set_cap(cap.at(0, 0));
-  s.add(f, Point{10, 10}, Rect{0, 0, 8, 104});
+  FaderStage s(true, Size{300, 300}, Point{10, 10}, Rect{0, 0, 8, 104});
+  Fader& f = s.fader;
   f.set_value(0.5, 0);
   s.window.click_at(12, 61);  // on the cap (60..64)
   ASSERT_EQ(PotBehaviour::kDragging, f.behaviour().get_state());
@@ -257,13 +265,8 @@ TEST(PotsFader, TheCapFollowsTheMouseOneToOneAndTheCursorReturnsToIt) {
 }
 
 TEST(PotsFader, HorizontalFadersIncreaseToTheRightAndTrackClicksSpin) {
-  Stage s;
-  PotBehaviour::set_mouse_compatibility(0);
-  SolidPicture cap(4, 8, 0x0000FF00);
-  Fader f(false);
-  f.set_travel_length(100);
-  f.set_cap(cap.at(0, 0));
-  s.add(f, Point{0, 0}, Rect{0, 0, 104, 8});
+  FaderStage s(false, Size{300, 300}, Point{0, 0}, Rect{0, 0, 104, 8});
+  Fader& f = s.fader;
   s.window.click_at(1, 2);
   s.window.move_by(50, 0);
   s.window.advance_ms(3000);
@@ -304,14 +307,10 @@ TEST(PotsDrawing, KnobShowsTheFrameOfItsValue) {
 }
 
 TEST(PotsDrawing, FaderCapSitsAtItsValueFromTheBottom) {
-  Stage s(Size{40, 140});
+  FaderStage s(true, Size{40, 140}, Point{10, 10}, Rect{0, 0, 8, 110});
+  Fader& f = s.fader;
   SolidPicture track(8, 110, 0x000000FF);
-  SolidPicture cap(8, 4, 0x0000FF00);
-  Fader f(true);
-  f.set_travel_length(100);
   f.set_background(track.at(0, 0));
-  f.set_cap(cap.at(0, 0));
-  s.add(f, Point{10, 10}, Rect{0, 0, 8, 110});
   f.set_value(0.25, 0);
   s.window.paint_all();
   EXPECT_EQ(0x0000FF00u, s.window.pixel(12, 85));

@@ -13,6 +13,7 @@ struct Delivery {
   std::string node;
   std::string kind;
   guikit::Rect area;
+  bool operator==(const Delivery& o) const { return node == o.node && kind == o.kind && area == o.area; }
 };
 
 // A tree leaf that logs what reaches it; on a Redraw it fills the tile part of
@@ -43,10 +44,9 @@ class RecordingNode : public virtual guikit::SPTreeNodeInterface {
       kind = std::string("text ") + (t->accept ? "accept " : "drop ") + t->text;
     }
     if (log_) log_->push_back(Delivery{name_, kind, area});
-    return answer_;
+    return 0;
   }
 
-  void set_answer(int32_t answer) { answer_ = answer; }
   // Sends an upward message as a control would.
   int32_t send_up(guikit::MessageInterface& m) { return process_message(m); }
 
@@ -62,7 +62,6 @@ class RecordingNode : public virtual guikit::SPTreeNodeInterface {
   std::string name_;
   std::vector<Delivery>* log_;
   uint32_t colour_;
-  int32_t answer_ = 0;
 };
 
 // A plain handler that logs what it is sent.

@@ -65,15 +65,13 @@ TEST(ToolkitWindow, RepaintGoesTileByTileColumnsFirstBackgroundBeforeControls) {
   w.set_roots(&background, &controls);
   w.paint(Rect{10, 5, 95, 55});
 
-  std::vector<Rect> expected = {Rect{10, 5, 50, 30},  Rect{10, 30, 50, 55}, Rect{50, 5, 90, 30},
-                                Rect{50, 30, 90, 55}, Rect{90, 5, 95, 30},  Rect{90, 30, 95, 55}};
-  ASSERT_EQ(expected.size() * 2, log.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ("bg", log[2 * i].node);
-    EXPECT_EQ("ctl", log[2 * i + 1].node);
-    EXPECT_EQ(expected[i], log[2 * i].area) << "tile " << i;
-    EXPECT_EQ(expected[i], log[2 * i + 1].area) << "tile " << i;
+  std::vector<Delivery> expected;
+  for (const Rect& tile : {Rect{10, 5, 50, 30}, Rect{10, 30, 50, 55}, Rect{50, 5, 90, 30}, Rect{50, 30, 90, 55},
+                           Rect{90, 5, 95, 30}, Rect{90, 30, 95, 55}}) {
+    expected.push_back({"bg", "redraw", tile});
+    expected.push_back({"ctl", "redraw", tile});
   }
+  EXPECT_EQ(expected, log);
   EXPECT_EQ(6, w.get_tile_count());
   // Each tile landed where it belongs: the painter's pattern encodes the editor pixel.
   for (int32_t y = 0; y < 60; y += 7) {
@@ -118,19 +116,14 @@ TEST(ToolkitWindow, MouseGoesToTheControlRootUnlessCaptured) {
   w.set_roots(nullptr, &controls);
   w.mouse_move(10, 12);
   w.button_down(kButtonRight, kModShift);
-  ASSERT_EQ(2u, log.size());
-  EXPECT_EQ("move", log[0].kind);
-  EXPECT_EQ((Rect{10, 12, 10, 12}), log[0].area);
-  EXPECT_EQ("click", log[1].kind);
+  EXPECT_EQ(log, (std::vector<Delivery>{{"ctl", "move", Rect{10, 12, 10, 12}}, {"ctl", "click", Rect{10, 12, 10, 12}}}));
 
   MouseCapture cap(0, &grabber);
   EXPECT_EQ(0, w.process_message(cap));
   EXPECT_FALSE(w.is_cursor_hidden()) << "mode 0 keeps the cursor";
   log.clear();
   w.mouse_move(30, 40);
-  ASSERT_EQ(1u, log.size());
-  EXPECT_EQ("grab", log[0].node);
-  EXPECT_EQ((Rect{30, 40, 30, 40}), log[0].area) << "mode 0 reports positions";
+  EXPECT_EQ(log, (std::vector<Delivery>{{"grab", "move", Rect{30, 40, 30, 40}}})) << "mode 0 reports positions";
 }
 
 TEST(ToolkitWindow, CaptureMovesBetweenHandlersAndItsLossIsReported) {
@@ -288,15 +281,12 @@ TEST(ToolkitWindow, TextInputStartsStopsAndReportsToTheRequester) {
   EXPECT_EQ("abc", w.line_editor().get_text());
   TextInputRequest b(Rect{1, 2, 30, 12}, "x", &second);
   EXPECT_EQ(0, w.process_message(b));
-  ASSERT_EQ(1u, log.size());
-  EXPECT_EQ("first", log[0].node);
-  EXPECT_EQ("text drop abc", log[0].kind) << "a new request drops the running edit";
+  EXPECT_EQ(log, (std::vector<Delivery>{{"first", "text drop abc", Rect{}}})) << "a new request drops the running edit";
 
   w.line_editor().type(std::string(1500, 'q'));
   TextInputStop accept(true);
   EXPECT_EQ(0, w.process_message(accept));
   ASSERT_EQ(2u, log.size());
-  EXPECT_EQ("second", log[1].node);
-  EXPECT_EQ("text accept " + std::string(1023, 'q'), log[1].kind) << "cut to 1023 characters";
+  EXPECT_EQ(log[1], (Delivery{"second", "text accept " + std::string(1023, 'q'), Rect{}})) << "cut to 1023 characters";
   EXPECT_FALSE(w.line_editor().is_active());
 }

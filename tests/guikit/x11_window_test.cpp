@@ -72,6 +72,20 @@ int row_middle(const guikit::MenuList& list, const std::string& text) {
 
 }  // namespace
 
+// An editor-sized window whose control root records what reaches it.
+class X11RecordedWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    X11_REQUIRE_DISPLAY();
+    ASSERT_TRUE(host.ok());
+    window.set_roots(nullptr, &root);
+    ASSERT_EQ(0, window.open(host.handle()));
+  }
+  HostWindow host;
+  RecordingRoot root;
+  WindowX11 window{kEditor};
+};
+
 TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   X11_REQUIRE_DISPLAY();
   HostWindow host;
@@ -110,14 +124,7 @@ TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   EXPECT_FALSE(orphan.is_open());
 }
 
-TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem) {
-  X11_REQUIRE_DISPLAY();
-  HostWindow host;
-  ASSERT_TRUE(host.ok());
-  RecordingRoot root;
-  WindowX11 window(kEditor);
-  window.set_roots(nullptr, &root);
-  ASSERT_EQ(0, window.open(host.handle()));
+TEST_F(X11RecordedWindow, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem) {
   pump(window, 20);
   User user(host.display());
   const Window w = window.get_x_window();
@@ -166,14 +173,7 @@ TEST(X11Window, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkitCountsThem
   ASSERT_TRUE(pump_until(window, [&] { return root.left == 1; }));
 }
 
-TEST(X11Window, CaptureIsAPointerGrabAndItsLossIsReported) {
-  X11_REQUIRE_DISPLAY();
-  HostWindow host;
-  ASSERT_TRUE(host.ok());
-  RecordingRoot root;
-  WindowX11 window(kEditor);
-  window.set_roots(nullptr, &root);
-  ASSERT_EQ(0, window.open(host.handle()));
+TEST_F(X11RecordedWindow, CaptureIsAPointerGrabAndItsLossIsReported) {
   pump(window, 20);
   auto other_client_can_grab = [&] {
     const int r = XGrabPointer(host.display(), host.window(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
@@ -198,14 +198,7 @@ TEST(X11Window, CaptureIsAPointerGrabAndItsLossIsReported) {
   EXPECT_EQ(nullptr, window.core().get_capture_handler());
 }
 
-TEST(X11Window, TimersTickFromIdleUntilCleared) {
-  X11_REQUIRE_DISPLAY();
-  HostWindow host;
-  ASSERT_TRUE(host.ok());
-  RecordingRoot root;
-  WindowX11 window(kEditor);
-  window.set_roots(nullptr, &root);
-  ASSERT_EQ(0, window.open(host.handle()));
+TEST_F(X11RecordedWindow, TimersTickFromIdleUntilCleared) {
   int32_t id = 0;
   guikit::SetTimer set(0.02f, &root, &id);
   ASSERT_EQ(0, window.process_message(set));

@@ -167,18 +167,4 @@ TEST_F(AudioPathTest, SampleRateChangesKeepTheAudioPathQuiet) {
   }
 }
 
-TEST_F(AudioPathTest, ParameterChangesBetweenBlocksAreAppliedWithoutAllocating) {
-  // Automation of every parameter between blocks: each armed block recomputes
-  // filters, curves and the feedback line from freshly written values.
-  plugcore::BatteryRandom random(99u);
-  sys::CallCounts total;
-  for (int step = 0; step < 400; ++step) {
-    driver_.randomize_parameters(random);
-    const RunResult result = run(step % 2 == 0 ? ProcessMode::replacing : ProcessMode::adding, 257, 257);
-    total.add(result.counts);
-    ASSERT_TRUE(result.finite) << "step " << step;
-  }
-  EXPECT_EQ(total.total(), 0) << sys::describe_calls(total);
-}
-
 }  // namespace

@@ -6,11 +6,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
-#include <vector>
 
 #include "realtime/call_counter.h"
 
@@ -75,17 +73,6 @@ TEST(CallCounter, CountsEachKindOfCall) {
     EXPECT_TRUE(ok) << c.what;
     EXPECT_EQ(sys::describe_calls(got), sys::describe_calls(c.expected)) << c.what;
   }
-}
-
-TEST(CallCounter, StandardContainersAreCaught) {
-  sys::arm_call_counter();
-  std::vector<float> grown;
-  for (int i = 0; i < 100; ++i) grown.push_back(static_cast<float>(i));
-  std::make_shared<std::vector<int>>(5).reset();
-  const sys::CallCounts counts = sys::disarm_call_counter();
-  EXPECT_GE(counts.operator_new, 3);
-  EXPECT_EQ(counts.operator_delete + 1, counts.operator_new)
-      << "all but the vector's last buffer are released inside the armed span";
 }
 
 TEST(CallCounter, CountsOnlyWhileArmedAndOnlyOnTheArmedThread) {

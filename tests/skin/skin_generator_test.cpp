@@ -1,7 +1,6 @@
 // The skin generator repeats itself byte for byte, the module embeds exactly what it
 // writes, and it fails loudly without its fonts.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "config/resource_table.h"
+#include "config/temp_dir.h"
 #include "skin/skin_anchors.h"
 #include "skin/skin_tool.h"
 
@@ -22,22 +22,12 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string make_temp_dir() {
-  char pattern[] = "/tmp/brakmorph_skin_XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir != nullptr ? dir : "";
-}
-
 int run_generator(const std::string& dir, const std::string& font_dir = "") {
   std::string command = std::string("\"") + BRAKMORPH_MAKE_SKIN + "\" \"" + dir + "\" \"" + dir +
                         "/skin_anchors.h\" \"" + dir + "\"";
   if (!font_dir.empty()) command += " \"" + font_dir + "\"";
   command += " 2>/dev/null";
   return std::system(command.c_str());
-}
-
-void remove_dir(const std::string& dir) {
-  if (dir.size() > 5) std::system(("rm -rf \"" + dir + "\"").c_str());
 }
 
 const sys::ResourceEntry* embedded(const char* name) {
@@ -51,9 +41,9 @@ const sys::ResourceEntry* embedded(const char* name) {
 }
 
 TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
-  const std::string first = make_temp_dir(), second = make_temp_dir();
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
+  const TempDir first_dir, second_dir;
+  const std::string& first = first_dir.path();
+  const std::string& second = second_dir.path();
   ASSERT_EQ(run_generator(first), 0);
   ASSERT_EQ(run_generator(second), 0);
   std::vector<std::string> files = {"skin_anchors.h", "contact-sheet.png", "editor-background.png"};
@@ -84,8 +74,6 @@ TEST(SkinGenerator, TwoRunsGiveIdenticalFilesAndTheModuleEmbedsThem) {
   };
   EXPECT_EQ(be32(16), 609);
   EXPECT_GE(be32(20), 2 * 282);
-  remove_dir(first);
-  remove_dir(second);
 }
 
 // The skin of every zoom is embedded uncompressed; the module stays under 12 MB.
@@ -106,12 +94,11 @@ TEST(SkinGenerator, TheModuleWithEveryZoomsSkinStaysUnder12MB) {
 }
 
 TEST(SkinGenerator, MissingFontsFailWithoutWritingAnything) {
-  const std::string dir = make_temp_dir();
-  ASSERT_FALSE(dir.empty());
+  const TempDir temp;
+  const std::string& dir = temp.path();
   EXPECT_NE(run_generator(dir, dir + "/no-fonts-here"), 0);
   EXPECT_TRUE(read_bytes(dir + "/skin_anchors.h").empty());
   EXPECT_TRUE(read_bytes(dir + "/bkg_24_master.apic").empty());
-  remove_dir(dir);
 }
 
 }  // namespace
