@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/host_dsp_interface.h"
-#include "host/host_gui_interface.h"
+#include "host/host_gui_core.h"
 
 namespace plugcore {
 
@@ -24,27 +24,17 @@ class HostDspLv2 : public HostDspInterface {
   Lv2Plugin* plugin_;
 };
 
-// What the editor may ask of an LV2 host and of the core.
-class HostGuiLv2 : public HostGuiInterface {
+// What the editor may ask of an LV2 host.
+class HostGuiLv2 : public HostGuiCore {
  public:
-  explicit HostGuiLv2(Lv2Plugin* plugin) : plugin_(plugin) {}
+  explicit HostGuiLv2(Lv2Plugin* plugin);
 
-  void init() override {}
   double get_property_num(const char* key) override;
   std::string get_property_str(const char* key) override;
-  bool can_set_param(int index, int priority) override;
-  bool lock_param(int index, int priority) override;
-  void release_param(int index, int priority) override;
-  bool set_param_automated(int index, float norm, int priority) override;
   // The ports carry no gesture; the host sees the values change.
   void begin_edit(int) override {}
   void end_edit(int) override {}
-  void apply_program(const ProgramSlot& program, int priority) override;
-  std::string get_program_name() override;
   int resize_window(int width, int height) override;
-  std::string get_setting_path() override;
-  MidiMgr* use_midi_mgr() override;
-  MidiDevSelectorInterface* use_midi_dev_selector() override;
 
  private:
   Lv2Plugin* plugin_;
