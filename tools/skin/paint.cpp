@@ -224,36 +224,30 @@ void grid_line_shape(cairo_t* cr, double width, double* centre, double* device_w
   *centre = odd ? std::floor(*centre) + 0.5 : std::floor(*centre + 0.5);
 }
 
-}  // namespace
-
-void grid_hline(cairo_t* cr, double x0, double x1, double y, double width) {
-  double ax = x0, ay = y, bx = x1, by = y;
-  cairo_user_to_device(cr, &ax, &ay);
-  cairo_user_to_device(cr, &bx, &by);
+// A straight line along the device pixel grid, its across position snapped
+// with its width as grid_line_shape does for both directions.
+void grid_line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, bool horizontal) {
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
   double w = 0;
-  grid_line_shape(cr, width, &ay, &w);
+  double& across = horizontal ? y0 : x0;
+  grid_line_shape(cr, width, &across, &w);
+  (horizontal ? y1 : x1) = across;
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_line_width(cr, w);
-  cairo_move_to(cr, ax, ay);
-  cairo_line_to(cr, bx, ay);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
+}  // namespace
+
+void grid_hline(cairo_t* cr, double x0, double x1, double y, double width) { grid_line(cr, x0, y, x1, y, width, true); }
+
 void grid_vline(cairo_t* cr, double x, double y0, double y1, double width) {
-  double ax = x, ay = y0, bx = x, by = y1;
-  cairo_user_to_device(cr, &ax, &ay);
-  cairo_user_to_device(cr, &bx, &by);
-  double w = 0;
-  grid_line_shape(cr, width, &ax, &w);
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_line_width(cr, w);
-  cairo_move_to(cr, ax, ay);
-  cairo_line_to(cr, ax, by);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  grid_line(cr, x, y0, x, y1, width, false);
 }
 
 uint32_t Noise::next() {
