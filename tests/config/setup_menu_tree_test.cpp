@@ -124,13 +124,10 @@ TEST_F(SetupMenu, AboutBoxText) {
   plugcore::SetupMgr setup(true, true);
   init_setup(setup);
   choose("About...");
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "About...");
-  EXPECT_EQ(ui_.boxes[0].buttons, 0);
-  EXPECT_EQ(ui_.boxes[0].default_button, 0);
   const std::string info = gui->get_host_gui()->get_property_str("interface_info");
   ASSERT_FALSE(info.empty());
-  EXPECT_EQ(ui_.boxes[0].text, "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info);
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{
+                           {"About...", "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info, 0, 0}}));
 }
 
 TEST_F(SetupMenu, WebEntriesOpenTheirAddresses) {

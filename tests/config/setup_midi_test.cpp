@@ -211,10 +211,7 @@ TEST_F(SetupMidi, SystemPortsListedAndAFailingOpenShowsTheCode) {
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"Keys A"});
 
   press_choosing(submenu_id("Input device", "Keys B"));
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "Error");
-  EXPECT_EQ(ui_.boxes[0].text, "Can't change MIDI device.\n\n\nCode -1");
-  EXPECT_EQ(ui_.boxes[0].buttons, 0);
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"Error", "Can't change MIDI device.\n\n\nCode -1", 0, 0}}));
   // The failed port leaves the direction without a device.
   EXPECT_EQ(ports.get_selected_input(), -1);
   press_choosing(0);
@@ -283,9 +280,8 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
   port_in.add_key(basic::ConfKeyData("name", "Keys Z"));
   midi.add_key(port_in);
   EXPECT_EQ(ports.load(midi), 0);
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text,
-            "The MIDI input port \"Keys Z\" was not found. MIDI input stays on \"VST MIDI In interface\".");
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"MIDI port not found",
+                                            "The MIDI input port \"Keys Z\" was not found. MIDI input stays on \"VST MIDI In interface\".", 0, 0}}));
   ports.close_all();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class ScriptedUi : public sys::SystemUiInterface {
     std::string text;
     int32_t buttons;
     int32_t default_button;
+    bool operator==(const Box& o) const {
+      return title == o.title && text == o.text && buttons == o.buttons && default_button == o.default_button;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
+      return out << '"' << b.title << "\": \"" << b.text << "\" buttons " << b.buttons << " default " << b.default_button;
+    }
   };
 
   sys::FileDialogResult run_file_dialog(const sys::FileDialogRequest& request) override {
@@ -62,6 +69,7 @@ class ScriptedUi : public sys::SystemUiInterface {
   std::vector<Box> boxes;
   std::vector<std::string> urls;
 };
+using Boxes = std::vector<ScriptedUi::Box>;
 
 // The fake editor's plug-in instance, with a setup button of the test's own
 // placed at (181, 40) in an off-screen window whose menu the test chooses from.

@@ -43,14 +43,11 @@ TEST_F(EditorInstance, SplitAtItsMaximumHidesTheBandsBehindIt) {
   ASSERT_TRUE(open_editor());
   effect->setParameter(effect, 9, 0.2f);
   effect->setParameter(effect, 11, 0.9f);
-  effect->setParameter(effect, 10,
-                       1.0f);  // bands 3 and 4 (indices 2 and 3) are off
-  EXPECT_TRUE(gui->use_master().is_band_shown(1));
-  EXPECT_FALSE(gui->use_master().is_band_shown(2));
-  EXPECT_FALSE(gui->use_master().is_band_shown(3));
-  EXPECT_EQ(gui->use_trees().band_group(1).get_control_count(), 7u);
-  EXPECT_EQ(gui->use_trees().band_group(2).get_control_count(), 0u);
-  EXPECT_EQ(gui->use_trees().band_group(3).get_control_count(), 0u);
+  effect->setParameter(effect, 10, 1.0f);  // bands 3 and 4 (indices 2 and 3) are off
+  for (int b = 1; b < 4; ++b) {
+    EXPECT_EQ(gui->use_master().is_band_shown(b), b == 1) << "band " << b;
+    EXPECT_EQ(gui->use_trees().band_group(b).get_control_count(), b == 1 ? 7u : 0u) << "band " << b;
+  }
 
   window->paint_all();
   Reference tip2("bkg_24_tip2pc"), tip3("bkg_24_tip3"), band3("bkg_24_band3");
@@ -96,8 +93,7 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
     open_and_resume(effect, 44100.0f, 256);
     int parent = 0;
     EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 1);
-    gui_test::last_window()->click_at(117 + 184,
-                                      229 + 22);  // the bank-load button
+    gui_test::last_window()->click_at(117 + 184, 229 + 22);  // the bank-load button
     gui_test::last_window()->button_up();
     close_instance(effect);
     guikit::set_window_factory(nullptr);
