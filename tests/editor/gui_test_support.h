@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -37,6 +38,10 @@ inline std::unique_ptr<guikit::WindowInterface> offscreen_editor_window(guikit::
 }
 
 using Calls = std::vector<std::pair<int32_t, int32_t>>;
+using Dims = std::array<int32_t, 2>;  // a size, or a point, compared whole
+
+inline Dims dims(guikit::Size s) { return {s.width, s.height}; }
+inline Dims dims(guikit::Point p) { return {p.x, p.y}; }
 
 class EditorInstance : public ::testing::Test {
  protected:

@@ -76,8 +76,7 @@ TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
     const Zoom zoom(percent);
     for (size_t i = 0; i < controls.size(); ++i) {
       const Point p = controls[i]->get_position(), expected = zoom.at(positions[i]);
-      EXPECT_EQ(p.x, expected.x) << "control " << i << " at " << percent << " %";
-      EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
+      EXPECT_EQ(gui_test::dims(p), gui_test::dims(expected)) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
       EXPECT_GE(controls[i]->get_bounding_box().top + p.y, 0) << "control " << i << " at " << percent;
       EXPECT_LE(controls[i]->get_bounding_box().bottom + p.y, zoom.at(BrakmorphGui::kHeight)) << "control " << i;
@@ -156,16 +155,14 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   ASSERT_EQ(host.size_requests.size(), 1u);
   EXPECT_EQ(host.size_requests[0], (std::array<int32_t, 2>{914, 423}));
   EXPECT_EQ(window->get_resize_count(), before + 1);
-  EXPECT_EQ(window->get_open_size().width, 914);
-  EXPECT_EQ(window->get_open_size().height, 423);
-  EXPECT_EQ(rect_size().width, 914);
+  EXPECT_EQ(gui_test::dims(window->get_open_size()), (gui_test::Dims{914, 423}));
+  EXPECT_EQ(gui_test::dims(rect_size()), (gui_test::Dims{914, 423}));
 
   // The host refuses; the editor's window follows anyway.
   host.size_window_answer = 0;
   ASSERT_EQ(ask_zoom(200), 1);
   ASSERT_EQ(host.size_requests.size(), 2u);
-  EXPECT_EQ(window->get_open_size().width, 1218);
-  EXPECT_EQ(window->get_open_size().height, 564);
+  EXPECT_EQ(gui_test::dims(window->get_open_size()), (gui_test::Dims{1218, 564}));
   // A host that cannot size its window is not asked.
   host.can_size_window = 0;
   ASSERT_EQ(ask_zoom(100), 1);
