@@ -152,13 +152,11 @@ TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
   init_setup(setup);
   plugcore::MidiDevSelDispatcher* ports = plugin->use_midi_dispatcher();
   press_choosing(0);
-  std::vector<std::string> inputs = texts(submenu("Input device"));
+  std::vector<std::string> inputs = {"None"};
+  for (int i = 0; i < ports->get_nbr_inputs(); ++i) inputs.push_back(ports->get_input_name(i));
+  EXPECT_EQ(texts(submenu("Input device")), inputs);
   ASSERT_GE(inputs.size(), 2u);
-  EXPECT_EQ(inputs[0], "None");
   EXPECT_EQ(inputs[1], "VST MIDI In interface");
-  ASSERT_EQ(inputs.size(), static_cast<size_t>(ports->get_nbr_inputs()) + 1);
-  for (int i = 0; i < ports->get_nbr_inputs(); ++i)
-    EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"VST MIDI In interface"});
   EXPECT_EQ(texts(submenu("Output device"))[1], "VST MIDI Out interface");
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"VST MIDI Out interface"});
