@@ -88,7 +88,7 @@ TEST_F(EditorInstance, ClosingTheInstanceWithTheEditorOpenClosesTheWindowFirst) 
   ASSERT_EQ(window->core().get_capture_handler(), gui->get_bound_control(2));
   // Deleting the instance must neither touch a destroyed control nor a
   // destroyed window (the address sanitizer tree runs this).
-  close_instance(effect);
+  instance.reset();
   effect = nullptr;
 }
 

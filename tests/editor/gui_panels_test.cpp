@@ -87,15 +87,14 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
     ui.cancel();
     sys::set_system_ui(&ui);
     guikit::set_window_factory(&gui_test::offscreen_editor_window);
-    MockHost host;
-    AEffect* effect = plugcore::create_instance(&MockHost::callback);
-    ASSERT_NE(effect, nullptr);
-    open_and_resume(effect, 44100.0f, 256);
-    int parent = 0;
-    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 1);
-    gui_test::last_window()->click_at(117 + 184, 229 + 22);  // the bank-load button
-    gui_test::last_window()->button_up();
-    close_instance(effect);
+    {
+      MockHost host;
+      RealInstance instance(44100.0f, 256);
+      int parent = 0;
+      EXPECT_EQ(instance.call(effEditOpen, 0, 0, &parent), 1);
+      gui_test::last_window()->click_at(117 + 184, 229 + 22);  // the bank-load button
+      gui_test::last_window()->button_up();
+    }
     guikit::set_window_factory(nullptr);
     sys::set_system_ui(nullptr);
     ASSERT_EQ(ui.dialogs.size(), 1u);

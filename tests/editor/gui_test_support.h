@@ -18,10 +18,7 @@
 #include "guikit/fader.h"
 #include "guikit/headless/offscreen_window.h"
 #include "guikit/platform_window.h"
-#include "host/audio_effect.h"
-#include "host/instance_factory.h"
-#include "host/vst2_plugin.h"
-#include "support/mock_host.h"
+#include "host/real_instance.h"
 
 namespace gui_test {
 
@@ -48,26 +45,24 @@ class EditorInstance : public ::testing::Test {
   void SetUp() override {
     guikit::set_window_factory(&offscreen_editor_window);
     last_window() = nullptr;
-    effect = plugcore::create_instance(&MockHost::callback);
-    ASSERT_NE(effect, nullptr);
-    open_and_resume(effect, 44100.0f, 256);
+    instance = std::make_unique<RealInstance>(44100.0f, 256);
+    effect = instance->effect;
+    plugin = &instance->plugin();
     window = last_window();
     ASSERT_NE(window, nullptr);
-    plugin = dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
-    ASSERT_NE(plugin, nullptr);
     engine = dynamic_cast<BrakmorphDsp*>(plugin->use_dsp());
     ASSERT_NE(engine, nullptr);
     gui = dynamic_cast<BrakmorphGui*>(engine->get_gui());
     ASSERT_NE(gui, nullptr);
   }
   void TearDown() override {
-    if (effect != nullptr) close_instance(effect);
+    instance.reset();
     guikit::set_window_factory(nullptr);
     last_window() = nullptr;
   }
 
   intptr_t call(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
-    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    return instance->call(opcode, index, value, ptr, opt);
   }
   bool open_editor() {
     int parent = 0;
@@ -160,6 +155,7 @@ class EditorInstance : public ::testing::Test {
   }
 
   MockHost host;
+  std::unique_ptr<RealInstance> instance;
   AEffect* effect = nullptr;
   guikit::OffscreenWindow* window = nullptr;
   plugcore::Vst2Plugin* plugin = nullptr;

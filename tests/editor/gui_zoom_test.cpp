@@ -198,14 +198,10 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
 TEST_F(EditorZoom, TheUsersZoomIsKeptForNewInstancesAndTheFirstIsProposedFromTheScreen) {
   ZoomStoreGuard guard;
   auto new_instance_size = [] {
-    AEffect* other = plugcore::create_instance(&MockHost::callback);
-    if (other == nullptr) return std::array<int, 2>{};
-    open_and_resume(other, 44100.0f, 256);
+    RealInstance other(44100.0f, 256);
     ERect* rect = nullptr;
-    dispatch(other, effEditGetRect, 0, 0, &rect);
-    const std::array<int, 2> size = rect == nullptr ? std::array<int, 2>{} : std::array<int, 2>{rect->right, rect->bottom};
-    close_instance(other);
-    return size;
+    other.call(effEditGetRect, 0, 0, &rect);
+    return rect == nullptr ? std::array<int, 2>{} : std::array<int, 2>{rect->right, rect->bottom};
   };
   ASSERT_TRUE(open_editor());
   guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();
