@@ -11,33 +11,10 @@
 #include "config/temp_dir.h"
 #include "editor/gui_presets.h"
 #include "gui_test_support.h"
-#include "guikit/memory_rendering_buffer.h"
-#include "guikit/pic_data_factory.h"
 #include "presets/preset_manager_fixture.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
-
-namespace {
-
-// A skin picture drawn on its own, its top-left corner at (0, 0).
-class Reference {
- public:
-  explicit Reference(const char* name)
-      : pic_(guikit::PicDataFactory::instance().create_picture(name)),
-        buffer_(pic_ ? pic_->get_width() : 1, pic_ ? pic_->get_height() : 1, 0) {
-    if (pic_)
-      pic_->draw(guikit::view_for_position(0, 0, {buffer_.get_width(), buffer_.get_height()}), buffer_,
-                 guikit::Rect{0, 0, pic_->get_width(), pic_->get_height()});
-  }
-  uint32_t at(int x, int y) const { return buffer_.pixel(x, y) & 0x00FFFFFFu; }
-
- private:
-  std::unique_ptr<guikit::PicDataInterface> pic_;
-  guikit::MemoryRenderingBuffer buffer_;
-};
-
-}  // namespace
 
 TEST_F(EditorInstance, SplitAtItsMaximumHidesTheBandsBehindIt) {
   ASSERT_TRUE(open_editor());
@@ -50,7 +27,7 @@ TEST_F(EditorInstance, SplitAtItsMaximumHidesTheBandsBehindIt) {
   }
 
   window->paint_all();
-  Reference tip2("bkg_24_tip2pc"), tip3("bkg_24_tip3"), band3("bkg_24_band3");
+  gui_test::Reference tip2("bkg_24_tip2pc"), tip3("bkg_24_tip3"), band3("bkg_24_band3");
   // Where band 3's Character knob and band 4's Volume knob were, the tip pages
   // show.
   EXPECT_EQ(window->pixel(405, 136) & 0x00FFFFFFu, tip2.at(405 - 376, 136 - 36));

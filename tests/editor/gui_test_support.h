@@ -17,6 +17,8 @@
 #include "guikit/control_interface.h"
 #include "guikit/fader.h"
 #include "guikit/headless/offscreen_window.h"
+#include "guikit/memory_rendering_buffer.h"
+#include "guikit/pic_data_factory.h"
 #include "guikit/platform_window.h"
 #include "host/real_instance.h"
 
@@ -39,6 +41,23 @@ using Dims = std::array<int32_t, 2>;  // a size, or a point, compared whole
 
 inline Dims dims(guikit::Size s) { return {s.width, s.height}; }
 inline Dims dims(guikit::Point p) { return {p.x, p.y}; }
+
+// A skin picture drawn on its own, its top-left corner at (0, 0).
+class Reference {
+ public:
+  explicit Reference(const char* name)
+      : pic_(guikit::PicDataFactory::instance().create_picture(name)),
+        buffer_(pic_ ? pic_->get_width() : 1, pic_ ? pic_->get_height() : 1, 0) {
+    if (pic_)
+      pic_->draw(guikit::view_for_position(0, 0, {buffer_.get_width(), buffer_.get_height()}), buffer_,
+                 guikit::Rect{0, 0, pic_->get_width(), pic_->get_height()});
+  }
+  uint32_t at(int x, int y) const { return buffer_.pixel(x, y) & 0x00FFFFFFu; }
+
+ private:
+  std::unique_ptr<guikit::PicDataInterface> pic_;
+  guikit::MemoryRenderingBuffer buffer_;
+};
 
 class EditorInstance : public ::testing::Test {
  protected:

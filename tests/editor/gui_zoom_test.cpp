@@ -16,8 +16,6 @@
 #include "config/zoom_setting.h"
 #include "gui_test_support.h"
 #include "guikit/fader.h"
-#include "guikit/memory_rendering_buffer.h"
-#include "guikit/pic_data_factory.h"
 #include "guikit/zoom.h"
 #include "host/zoom_vendor_call.h"
 
@@ -177,13 +175,9 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   // The whole window repaints with the 200 % skin: the master column's picture
   // at its zoomed corner, the Tone Freq knob grabbed at its zoomed place.
   window->paint_pending();
-  auto master = guikit::PicDataFactory::instance().create_picture("bkg_24_master_z200");
-  ASSERT_NE(master, nullptr);
-  guikit::MemoryRenderingBuffer reference(master->get_width(), master->get_height());
-  master->draw(guikit::view_for_position(0, 0, {master->get_width(), master->get_height()}), reference,
-               Rect{0, 0, master->get_width(), master->get_height()});
+  const gui_test::Reference master("bkg_24_master_z200");
   for (Point p : {Point{2, 2}, Point{2, 440}, Point{290, 2}}) {
-    EXPECT_EQ(window->pixel(p.x, p.y) & 0xFFFFFF, reference.pixel(p.x, p.y) & 0xFFFFFF) << p.x << ", " << p.y;
+    EXPECT_EQ(window->pixel(p.x, p.y) & 0xFFFFFF, master.at(p.x, p.y)) << p.x << ", " << p.y;
   }
   window->mouse_move(70, 144);
   window->button_down();
