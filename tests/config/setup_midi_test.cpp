@@ -97,8 +97,7 @@ class SetupMidi : public SetupStage {
 // controllers through the built plug-in in both modes).
 TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   ASSERT_TRUE(midi_->use_settings().set_autobind_mode(1));
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  plugcore::SetupMgr& setup = init_setup();
   press_choosing(0);
   ASSERT_NE(auto_bind_line(), nullptr);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind");
@@ -127,8 +126,7 @@ TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
 
 // Without the MIDI manager the NRPN entry is greyed and inert, and "Auto-bind" only changes its entry.
 TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup, false);
+  plugcore::SetupMgr& setup = init_setup(false);
   const int nrpn_before = midi_->use_settings().get_nrpn_compatibility();
   press_choosing(0);
   const int32_t nrpn = shown_id("Old erroneous nrpn behaviour"), auto_bind = auto_bind_line()->id;
@@ -148,8 +146,7 @@ TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
 }
 
 TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   plugcore::MidiDevSelDispatcher* ports = plugin->use_midi_dispatcher();
   press_choosing(0);
   std::vector<std::string> inputs = {"None"};
@@ -200,8 +197,7 @@ TEST_F(SetupMidi, SystemPortsListedAndAFailingOpenShowsTheCode) {
   ASSERT_EQ(ports.list_outputs(), 0);
   ASSERT_EQ(ports.select_default(true), 0);
 
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  plugcore::SetupMgr& setup = init_setup();
   setup.set_port_selection(&ports);
   press_choosing(0);
   EXPECT_EQ(texts(submenu("Input device")), (std::vector<std::string>{"None", "Keys A", "Keys B"}));

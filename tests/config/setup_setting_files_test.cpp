@@ -16,11 +16,10 @@ class SetupFiles : public SetupStage {
   void SetUp() override {
     SetupStage::SetUp();
     if (HasFatalFailure()) return;
-    init_setup(setup_);
+    init_setup();
   }
   plugcore::MidiMgr& midi() { return *plugin->use_midi_mgr(); }
 
-  plugcore::SetupMgr setup_{true, true};
   TempDir dir_;
 };
 
