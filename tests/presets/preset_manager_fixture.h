@@ -103,6 +103,12 @@ class PresetRig {
     for (int i = 0; i < kParams; ++i) v.push_back(param(i));
     return v;
   }
+  // The values of one program of the editor bank.
+  std::vector<float> bank_values(int program) {
+    std::vector<float> v;
+    for (int i = 0; i < kParams; ++i) v.push_back(manager.use_bank().use_program(program).get_value(i));
+    return v;
+  }
   bool stepped(int i) const { return plugin->use_dsp()->use_param(i).get_type() != 0; }
   double fade_time() { return manager.use_time_fader_listener().get_fade_time(); }
   void set_fade_seconds(double t) { stage.knob.set_value_by_user(std::log10(1.0 + t) / 2.0, 200); }
