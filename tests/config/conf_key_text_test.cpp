@@ -194,14 +194,11 @@ TEST(ConfKeyTree, NamesPathsAndLookups) {
   const ConfKeyInterface* found = top.find_key("MIDI\\CC/3");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(top.get_string("MIDI\\CC/3"), "three");
-  EXPECT_EQ(top.find_key("MIDI/CC/4"), nullptr);
-  EXPECT_EQ(top.find_key("MIDI/CC/3/deeper"), nullptr);
-  EXPECT_EQ(top.find_key("midi/CC/3"), nullptr);  // case-sensitive
+  // Names are case-sensitive.
+  for (const char* path : {"MIDI/CC/4", "MIDI/CC/3/deeper", "midi/CC/3"}) EXPECT_EQ(top.find_key(path), nullptr) << path;
   EXPECT_EQ(thrown_text([&] { top.find_key("/MIDI"); }),
             "basic::ConfKeyMulti::split_key_path_first() : Invalid key path.");
-  const auto parts = ConfKeyMulti::split_key_path_first("a\\b/c");
-  EXPECT_EQ(parts.first, "a");
-  EXPECT_EQ(parts.second, "b/c");
+  EXPECT_EQ(ConfKeyMulti::split_key_path_first("a\\b/c"), std::make_pair(std::string("a"), std::string("b/c")));
 
   EXPECT_EQ(top.find_multi("MIDI"), 0);
   EXPECT_EQ(top.find_multi("MIDI", 1), -1);

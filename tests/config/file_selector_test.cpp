@@ -87,13 +87,9 @@ TEST(FileSelectorParts, PathsAndPatternsSplitAsTheDialogNeeds) {
 TEST_F(FileSelectorTest, MessageBoxesCheckTheirButtonsAndReachTheDesktop) {
   ui_.box_answers.push_back(1);
   EXPECT_EQ(sys::SimpleMessageBox::show("Conflict", "x\nalready exists. Overwrite ?", 1, 1), 1);
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text, "x\nalready exists. Overwrite ?");
-  EXPECT_EQ(ui_.boxes[0].buttons, 1);
-  EXPECT_EQ(ui_.boxes[0].default_button, 1);
   EXPECT_EQ(sys::SimpleMessageBox::show("Error", "bad", 3, 0), -1);
   EXPECT_EQ(sys::SimpleMessageBox::show("Error", "bad", 0, 4), -1);
-  EXPECT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"Conflict", "x\nalready exists. Overwrite ?", 1, 1}}));
   ui_.url_answer = 0;
   EXPECT_EQ(sys::open_url("https://example.invalid/x"), 0);
   EXPECT_EQ(ui_.urls, std::vector<std::string>{"https://example.invalid/x"});

@@ -29,8 +29,7 @@ TEST(PersistentKeys, ValuesRoundTripThroughATextFile) {
   EXPECT_EQ(again.get_string("Missing", value), -1);
   EXPECT_EQ(value, "");
   // Texts that the format cannot hold are refused, not mangled.
-  EXPECT_EQ(again.set_string("q", "say \"hi\""), -1);
-  EXPECT_EQ(again.set_string("n", "two\nlines"), -1);
+  for (const char* bad : {"say \"hi\"", "two\nlines"}) EXPECT_EQ(again.set_string("q", bad), -1) << bad;
   EXPECT_EQ(again.set_string("a/b", "x"), -1);
   std::string long_text(3000, 'x');
   EXPECT_EQ(again.set_string("long", long_text), 0);

@@ -46,8 +46,7 @@ plugcore::SettingMgr make_mgr() {
 TEST(SettingFile, SavesSectionVersionAndClientsInOrder) {
   TempDir dir;
   plugcore::SettingMgr mgr = make_mgr();
-  TextClient first("first");
-  TextClient second("second");
+  TextClient first("first"), second("second");
   first.value = "one two";
   second.value = "2";
   ASSERT_EQ(mgr.add_client(&first), 0);
@@ -59,8 +58,7 @@ TEST(SettingFile, SavesSectionVersionAndClientsInOrder) {
             "Brakmorph_config_section =\n{\n   version = 1.24\n   first = \"one two\"\n   second = 2\n}");
   first.value = second.value = "changed";
   ASSERT_EQ(mgr.load_file(path), 0);
-  EXPECT_EQ(first.value, "one two");
-  EXPECT_EQ(second.value, "2");
+  EXPECT_EQ(first.value + "|" + second.value, "one two|2");
   // Without clients the file holds only the version.
   ASSERT_EQ(make_mgr().save_file(path), 0);
   EXPECT_EQ(read_whole_file(path), "Brakmorph_config_section =\n{\n   version = 1.24\n}");
@@ -88,8 +86,7 @@ TEST(SettingFile, RefusesForeignMissingAndDamagedFilesButReadsOtherLineEnds) {
     EXPECT_EQ(mgr.load_file(row.text != nullptr ? dir.file("f") : dir.file("missing")), row.status)
         << (row.text ? row.text : "no file");
   }
-  EXPECT_EQ(client.value, "start");
-  EXPECT_EQ(client.loads, 0);
+  EXPECT_EQ(client.value + " after " + std::to_string(client.loads) + " loads", "start after 0 loads");
   write_whole_file(dir.file("crlf"), "Brakmorph_config_section =\r\n{\r\n   k = fine\r\n}\r\n");
   EXPECT_EQ(mgr.load_file(dir.file("crlf")), 0);
   EXPECT_EQ(client.value, "fine");
@@ -98,8 +95,7 @@ TEST(SettingFile, RefusesForeignMissingAndDamagedFilesButReadsOtherLineEnds) {
 TEST(SettingFile, AFailedLoadRestoresTheClientsAlreadyLoaded) {
   TempDir dir;
   plugcore::SettingMgr mgr = make_mgr();
-  TextClient first("first");
-  TextClient second("second");
+  TextClient first("first"), second("second");
   mgr.add_client(&first);
   mgr.add_client(&second);
   write_whole_file(dir.file("f"), "Brakmorph_config_section =\n{\n   first = new\n   second = new\n}");

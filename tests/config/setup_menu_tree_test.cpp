@@ -92,8 +92,7 @@ TEST_F(SetupMenu, ButtonOpensTheTreeInOrderWithOrWithoutWebNrpnAndMidi) {
 }
 
 TEST_F(SetupMenu, InitAgainKeepsOneButtonListenerAndOneTree) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  plugcore::SetupMgr& setup = init_setup();
   const size_t listeners = button_.get_listener_count();
   const size_t children = setup.use_root_menu().get_child_count();
   init_setup(setup);
@@ -121,21 +120,16 @@ TEST_F(SetupMenu, DestroyedManagerLeavesTheButtonWithoutItsListener) {
 }
 
 TEST_F(SetupMenu, AboutBoxText) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   choose("About...");
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "About...");
-  EXPECT_EQ(ui_.boxes[0].buttons, 0);
-  EXPECT_EQ(ui_.boxes[0].default_button, 0);
   const std::string info = gui->get_host_gui()->get_property_str("interface_info");
   ASSERT_FALSE(info.empty());
-  EXPECT_EQ(ui_.boxes[0].text, "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info);
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{
+                           {"About...", "Brakmorph\nVersion  1.24\n\nVelmora\nhttps://www.velmora-audio.example\n\n" + info, 0, 0}}));
 }
 
 TEST_F(SetupMenu, WebEntriesOpenTheirAddresses) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   const std::string base = "https://www.velmora-audio.example/jump.php?type=product&productid=22&version=292&skin=1";
   choose("Product info...");
   choose("Updates...");
@@ -174,8 +168,7 @@ TEST_F(SetupMenu, SwitchEntriesFlipTheirOwnStoredKey) {
   // init takes the stored mouse mode: "1" (compatible) shows the entry unticked.
   ASSERT_TRUE(sys::write_mouse_compatibility(1));
   guikit::PotBehaviour::set_mouse_compatibility(0);
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 1);
   for (const Row& row : rows) {
     press_choosing(0);
@@ -203,8 +196,7 @@ TEST_F(SetupMenu, SwitchEntriesFlipTheirOwnStoredKey) {
 // no offered zoom reads as none. (The editor's own test follows a choice into
 // the store and into a new instance.)
 TEST_F(SetupMenu, ZoomTickFollowsTheEditor) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   press_choosing(0);
   const int32_t ids[3] = {shown_id("100 %"), shown_id("150 %"), shown_id("200 %")};
   for (int32_t id : ids) ASSERT_NE(id, 0);
@@ -229,8 +221,7 @@ TEST_F(SetupMenu, UnrecognisedStoredMouseModeReadsAsOffAndIsReplaced) {
     ASSERT_EQ(key.set_string(sys::kMouseCompatibilityName, "yes"), 0);
   }
   guikit::PotBehaviour::set_mouse_compatibility(1);
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   EXPECT_EQ(guikit::PotBehaviour::get_mouse_compatibility(), 0);
   EXPECT_EQ(stored_text(sys::kMouseCompatibilityPath, sys::kMouseCompatibilityName), "0");
 }

@@ -97,8 +97,7 @@ class SetupMidi : public SetupStage {
 // controllers through the built plug-in in both modes).
 TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
   ASSERT_TRUE(midi_->use_settings().set_autobind_mode(1));
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  plugcore::SetupMgr& setup = init_setup();
   press_choosing(0);
   ASSERT_NE(auto_bind_line(), nullptr);
   EXPECT_EQ(auto_bind_line()->text, "Auto-bind");
@@ -127,8 +126,7 @@ TEST_F(SetupMidi, AutoBindEntryShowsThePromptAndTheTarget) {
 
 // Without the MIDI manager the NRPN entry is greyed and inert, and "Auto-bind" only changes its entry.
 TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup, false);
+  plugcore::SetupMgr& setup = init_setup(false);
   const int nrpn_before = midi_->use_settings().get_nrpn_compatibility();
   press_choosing(0);
   const int32_t nrpn = shown_id("Old erroneous nrpn behaviour"), auto_bind = auto_bind_line()->id;
@@ -148,17 +146,14 @@ TEST_F(SetupMidi, WithoutMidiManagerTheEntriesTouchNoSetting) {
 }
 
 TEST_F(SetupMidi, HostPortSubmenusTickTheSelectionAndNoneClosesThePort) {
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  init_setup();
   plugcore::MidiDevSelDispatcher* ports = plugin->use_midi_dispatcher();
   press_choosing(0);
-  std::vector<std::string> inputs = texts(submenu("Input device"));
+  std::vector<std::string> inputs = {"None"};
+  for (int i = 0; i < ports->get_nbr_inputs(); ++i) inputs.push_back(ports->get_input_name(i));
+  EXPECT_EQ(texts(submenu("Input device")), inputs);
   ASSERT_GE(inputs.size(), 2u);
-  EXPECT_EQ(inputs[0], "None");
   EXPECT_EQ(inputs[1], "VST MIDI In interface");
-  ASSERT_EQ(inputs.size(), static_cast<size_t>(ports->get_nbr_inputs()) + 1);
-  for (int i = 0; i < ports->get_nbr_inputs(); ++i)
-    EXPECT_EQ(inputs[static_cast<size_t>(i) + 1], ports->get_input_name(i));
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"VST MIDI In interface"});
   EXPECT_EQ(texts(submenu("Output device"))[1], "VST MIDI Out interface");
   EXPECT_EQ(ticked(submenu("Output device")), std::vector<std::string>{"VST MIDI Out interface"});
@@ -202,8 +197,7 @@ TEST_F(SetupMidi, SystemPortsListedAndAFailingOpenShowsTheCode) {
   ASSERT_EQ(ports.list_outputs(), 0);
   ASSERT_EQ(ports.select_default(true), 0);
 
-  plugcore::SetupMgr setup(true, true);
-  init_setup(setup);
+  plugcore::SetupMgr& setup = init_setup();
   setup.set_port_selection(&ports);
   press_choosing(0);
   EXPECT_EQ(texts(submenu("Input device")), (std::vector<std::string>{"None", "Keys A", "Keys B"}));
@@ -211,10 +205,7 @@ TEST_F(SetupMidi, SystemPortsListedAndAFailingOpenShowsTheCode) {
   EXPECT_EQ(ticked(submenu("Input device")), std::vector<std::string>{"Keys A"});
 
   press_choosing(submenu_id("Input device", "Keys B"));
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "Error");
-  EXPECT_EQ(ui_.boxes[0].text, "Can't change MIDI device.\n\n\nCode -1");
-  EXPECT_EQ(ui_.boxes[0].buttons, 0);
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"Error", "Can't change MIDI device.\n\n\nCode -1", 0, 0}}));
   // The failed port leaves the direction without a device.
   EXPECT_EQ(ports.get_selected_input(), -1);
   press_choosing(0);
@@ -283,9 +274,8 @@ TEST_F(SetupMidi, SettingFilePortsAbsentOnesKeepTheirDirectionAndAreToldOnce) {
   port_in.add_key(basic::ConfKeyData("name", "Keys Z"));
   midi.add_key(port_in);
   EXPECT_EQ(ports.load(midi), 0);
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text,
-            "The MIDI input port \"Keys Z\" was not found. MIDI input stays on \"VST MIDI In interface\".");
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"MIDI port not found",
+                                            "The MIDI input port \"Keys Z\" was not found. MIDI input stays on \"VST MIDI In interface\".", 0, 0}}));
   ports.close_all();
 }
 

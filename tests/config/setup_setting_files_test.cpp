@@ -16,11 +16,10 @@ class SetupFiles : public SetupStage {
   void SetUp() override {
     SetupStage::SetUp();
     if (HasFatalFailure()) return;
-    init_setup(setup_);
+    init_setup();
   }
   plugcore::MidiMgr& midi() { return *plugin->use_midi_mgr(); }
 
-  plugcore::SetupMgr setup_{true, true};
   TempDir dir_;
 };
 
@@ -101,10 +100,7 @@ TEST_F(SetupFiles, LoadAndSaveFailuresShowPathAndCode) {
       ui_.choose_file(row.path);
     }
     choose(row.entry);
-    ASSERT_EQ(ui_.boxes.size(), 1u) << row.text;
-    EXPECT_EQ(ui_.boxes[0].title, "Error");
-    EXPECT_EQ(ui_.boxes[0].buttons, 0);
-    EXPECT_EQ(ui_.boxes[0].text, row.text);
+    EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"Error", row.text, 0, 0}}));
   }
   EXPECT_EQ(midi().get_key(3), map_before);
 }
@@ -116,11 +112,8 @@ TEST_F(SetupFiles, SavingOverAnExistingFileAsksFirst) {
   ui_.choose_file(path);
   ui_.box_answers.push_back(1);  // Cancel
   choose("Save...");
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "Conflict");
-  EXPECT_EQ(ui_.boxes[0].text, path + "\nalready exists. Overwrite ?");
-  EXPECT_EQ(ui_.boxes[0].buttons, 1);
-  EXPECT_EQ(ui_.boxes[0].default_button, 1);  // Cancel preselected
+  // OK and Cancel, Cancel preselected.
+  EXPECT_EQ(ui_.boxes, (setup_test::Boxes{{"Conflict", path + "\nalready exists. Overwrite ?", 1, 1}}));
   EXPECT_EQ(read_whole_file(path), "old content");
 
   // A box that cannot be shown is no permission either.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ class ScriptedUi : public sys::SystemUiInterface {
     std::string text;
     int32_t buttons;
     int32_t default_button;
+    bool operator==(const Box& o) const {
+      return title == o.title && text == o.text && buttons == o.buttons && default_button == o.default_button;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
+      return out << '"' << b.title << "\": \"" << b.text << "\" buttons " << b.buttons << " default " << b.default_button;
+    }
   };
 
   sys::FileDialogResult run_file_dialog(const sys::FileDialogRequest& request) override {
@@ -62,6 +70,7 @@ class ScriptedUi : public sys::SystemUiInterface {
   std::vector<Box> boxes;
   std::vector<std::string> urls;
 };
+using Boxes = std::vector<ScriptedUi::Box>;
 
 // The fake editor's plug-in instance, with a setup button of the test's own
 // placed at (181, 40) in an off-screen window whose menu the test chooses from.
@@ -76,6 +85,7 @@ class SetupStage : public gui_test::EditorInstance {
     stage_.add(button_, guikit::Point{kButtonX, kButtonY}, guikit::Rect{0, 0, 57, 14});
   }
   void TearDown() override {
+    setup_.reset();  // before the editor it hangs on
     EditorInstance::TearDown();
     sys::set_system_ui(nullptr);
   }
@@ -84,6 +94,12 @@ class SetupStage : public gui_test::EditorInstance {
   void init_setup(plugcore::SetupMgr& setup, bool with_midi = true) {
     ASSERT_EQ(setup.init(*gui, with_midi ? plugin->use_midi_mgr() : nullptr, button_, &web_, 1), 0);
     setup.set_port_selection(plugin->use_midi_dispatcher());
+  }
+  // The stage's own full menu (web and NRPN entries), made at the first call.
+  plugcore::SetupMgr& init_setup(bool with_midi = true) {
+    if (!setup_) setup_ = std::make_unique<plugcore::SetupMgr>(true, true);
+    init_setup(*setup_, with_midi);
+    return *setup_;
   }
 
   // Presses the setup button with the menu set to pick id (0: escape).
@@ -122,6 +138,7 @@ class SetupStage : public gui_test::EditorInstance {
   WebSiteJump web_;
   guikit_test::Stage stage_;
   guikit::PushButton button_;
+  std::unique_ptr<plugcore::SetupMgr> setup_;
 };
 
 }  // namespace setup_test

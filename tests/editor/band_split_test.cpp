@@ -58,9 +58,7 @@ TEST_F(EditorSplits, DraggedSplitsPushTheOthersAlongAndWriteTheirParameters) {
   host.automations.clear();
   drag(1, 0.1);
   EXPECT_EQ(values(), (Values{{0.1, 0.1, 0.8}}));
-  EXPECT_EQ(norm(9), 0.1f);
-  EXPECT_EQ(norm(10), 0.1f);
-  EXPECT_EQ(norm(11), 0.8f);
+  EXPECT_EQ((std::array<float, 3>{norm(9), norm(10), norm(11)}), (std::array<float, 3>{0.1f, 0.1f, 0.8f}));
   float reported = -1.0f;
   for (const MockHost::Automation& a : host.automations) reported = a.index == 9 ? a.value : reported;
   EXPECT_EQ(reported, 0.1f) << "the pushed split is reported like a drag";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/temp_dir.h"
 #include "editor/vu_meter_listener.h"
 #include "gui_test_support.h"
 
@@ -60,9 +61,8 @@ TEST_F(EditorInstance, MetersFollowTheAudioWhileOpenAfterEveryOpening) {
 }
 
 TEST(MeterVu, PositionOnTheDecibelScale) {
-  EXPECT_EQ(VuMeterListener::level_to_position(0.0f), 0.0f) << "silence is forced to -120 dB and limited";
-  EXPECT_EQ(VuMeterListener::level_to_position(-0.5f), 0.0f);
-  EXPECT_EQ(VuMeterListener::level_to_position(100.0f), 1.0f);
+  // Silence is forced to -120 dB; the scale is limited at both ends.
+  for (float level : {0.0f, -0.5f, 100.0f}) EXPECT_EQ(VuMeterListener::level_to_position(level), level > 1.0f) << level;
   for (double level : {std::pow(10.0, -1.5), 0.05, 0.3, std::pow(10.0, -0.5), 0.9, 1.0, 2.0, std::pow(10.0, 0.5)}) {
     EXPECT_NEAR(VuMeterListener::level_to_position(static_cast<float>(level)), reference_position(level), 1e-6);
   }
@@ -75,8 +75,7 @@ TEST_F(EditorInstance, TheResizeAnswerChoosesBetweenWindowAndEditorSize) {
   for (intptr_t can_size : {0, 1}) {
     host.can_size_window = can_size;
     ASSERT_TRUE(open_editor());
-    EXPECT_EQ(window->get_open_size().width, can_size ? 609 : 300);
-    EXPECT_EQ(window->get_open_size().height, can_size ? 282 : 200);
+    EXPECT_EQ(gui_test::dims(window->get_open_size()), (can_size ? gui_test::Dims{609, 282} : gui_test::Dims{300, 200}));
     call(effEditClose);
   }
 }
@@ -89,7 +88,7 @@ TEST_F(EditorInstance, ClosingTheInstanceWithTheEditorOpenClosesTheWindowFirst) 
   ASSERT_EQ(window->core().get_capture_handler(), gui->get_bound_control(2));
   // Deleting the instance must neither touch a destroyed control nor a
   // destroyed window (the address sanitizer tree runs this).
-  close_instance(effect);
+  instance.reset();
   effect = nullptr;
 }
 
@@ -104,12 +103,7 @@ TEST_F(EditorInstance, SecondDefaultStateBuildsNothingMore) {
 
 TEST(EditorStartUp, BuildingWithoutPicturesOrEngineFailsWithItsText) {
   BrakmorphGui gui;
-  try {
-    gui.set_default_state();
-    FAIL() << "built without pictures";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "BrakmorphGui::set_default_state() : Cannot build GUI.");
-  }
+  EXPECT_EQ(thrown_text([&] { gui.set_default_state(); }), "BrakmorphGui::set_default_state() : Cannot build GUI.");
   EXPECT_FALSE(gui.is_built());
   gui.init();  // the module's pictures are there
   EXPECT_THROW(gui.set_default_state(), std::runtime_error) << "still no engine and no host adapter";

@@ -11,49 +11,23 @@
 #include "config/temp_dir.h"
 #include "editor/gui_presets.h"
 #include "gui_test_support.h"
-#include "guikit/memory_rendering_buffer.h"
-#include "guikit/pic_data_factory.h"
 #include "presets/preset_manager_fixture.h"
 #include "skin/skin_anchors.h"
 
 using gui_test::EditorInstance;
 
-namespace {
-
-// A skin picture drawn on its own, its top-left corner at (0, 0).
-class Reference {
- public:
-  explicit Reference(const char* name)
-      : pic_(guikit::PicDataFactory::instance().create_picture(name)),
-        buffer_(pic_ ? pic_->get_width() : 1, pic_ ? pic_->get_height() : 1, 0) {
-    if (pic_)
-      pic_->draw(guikit::view_for_position(0, 0, {buffer_.get_width(), buffer_.get_height()}), buffer_,
-                 guikit::Rect{0, 0, pic_->get_width(), pic_->get_height()});
-  }
-  uint32_t at(int x, int y) const { return buffer_.pixel(x, y) & 0x00FFFFFFu; }
-
- private:
-  std::unique_ptr<guikit::PicDataInterface> pic_;
-  guikit::MemoryRenderingBuffer buffer_;
-};
-
-}  // namespace
-
 TEST_F(EditorInstance, SplitAtItsMaximumHidesTheBandsBehindIt) {
   ASSERT_TRUE(open_editor());
   effect->setParameter(effect, 9, 0.2f);
   effect->setParameter(effect, 11, 0.9f);
-  effect->setParameter(effect, 10,
-                       1.0f);  // bands 3 and 4 (indices 2 and 3) are off
-  EXPECT_TRUE(gui->use_master().is_band_shown(1));
-  EXPECT_FALSE(gui->use_master().is_band_shown(2));
-  EXPECT_FALSE(gui->use_master().is_band_shown(3));
-  EXPECT_EQ(gui->use_trees().band_group(1).get_control_count(), 7u);
-  EXPECT_EQ(gui->use_trees().band_group(2).get_control_count(), 0u);
-  EXPECT_EQ(gui->use_trees().band_group(3).get_control_count(), 0u);
+  effect->setParameter(effect, 10, 1.0f);  // bands 3 and 4 (indices 2 and 3) are off
+  for (int b = 1; b < 4; ++b) {
+    EXPECT_EQ(gui->use_master().is_band_shown(b), b == 1) << "band " << b;
+    EXPECT_EQ(gui->use_trees().band_group(b).get_control_count(), b == 1 ? 7u : 0u) << "band " << b;
+  }
 
   window->paint_all();
-  Reference tip2("bkg_24_tip2pc"), tip3("bkg_24_tip3"), band3("bkg_24_band3");
+  gui_test::Reference tip2("bkg_24_tip2pc"), tip3("bkg_24_tip3"), band3("bkg_24_band3");
   // Where band 3's Character knob and band 4's Volume knob were, the tip pages
   // show.
   EXPECT_EQ(window->pixel(405, 136) & 0x00FFFFFFu, tip2.at(405 - 376, 136 - 36));
@@ -90,16 +64,14 @@ TEST(EditorPresetFolder, TheFirstBankDialogOpensInAFolderThatExists) {
     ui.cancel();
     sys::set_system_ui(&ui);
     guikit::set_window_factory(&gui_test::offscreen_editor_window);
-    MockHost host;
-    AEffect* effect = plugcore::create_instance(&MockHost::callback);
-    ASSERT_NE(effect, nullptr);
-    open_and_resume(effect, 44100.0f, 256);
-    int parent = 0;
-    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 1);
-    gui_test::last_window()->click_at(117 + 184,
-                                      229 + 22);  // the bank-load button
-    gui_test::last_window()->button_up();
-    close_instance(effect);
+    {
+      MockHost host;
+      RealInstance instance(44100.0f, 256);
+      int parent = 0;
+      EXPECT_EQ(instance.call(effEditOpen, 0, 0, &parent), 1);
+      gui_test::last_window()->click_at(117 + 184, 229 + 22);  // the bank-load button
+      gui_test::last_window()->button_up();
+    }
     guikit::set_window_factory(nullptr);
     sys::set_system_ui(nullptr);
     ASSERT_EQ(ui.dialogs.size(), 1u);

@@ -191,8 +191,7 @@ TEST_F(EditorGestures, WheelNotchesStepThroughTheArbitratedPathAtEveryZoom) {
   for (int percent : guikit::kZoomLevels) {
     ASSERT_TRUE(gui->set_zoom(percent));
     for (const Case& c : cases) {
-      effect->setParameter(effect, c.index,
-                           c.start);  // a gesture gives the parameter back when it ends
+      effect->setParameter(effect, c.index, c.start);  // a gesture gives the parameter back when it ends
       host.gestures.clear();
       hover(c.index);
       window->wheel(c.notches, c.fine ? guikit::kModShift : 0u);
@@ -236,9 +235,9 @@ TEST_F(EditorGestures, DoubleClickSetsTheDefaultAsOneGestureAtEveryZoom) {
     rest();
   }
   // The defaults are the engine's start-up values, as their texts show.
-  EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kToneFreq)), "5000");
-  EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kCurveB1)), "Tube Sym 1");
-  EXPECT_EQ(trimmed(param_text(effect, effGetParamDisplay, kSoloB1)), "Off");
+  std::string shown;
+  for (int index : {kToneFreq, kCurveB1, kSoloB1}) shown += trimmed(param_text(effect, effGetParamDisplay, index)) + "|";
+  EXPECT_EQ(shown, "5000|Tube Sym 1|Off|");
 }
 
 TEST_F(EditorGestures, TypedValuesGoThroughTheHostsConversionAtEveryZoom) {

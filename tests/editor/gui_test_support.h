@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -16,11 +17,10 @@
 #include "guikit/control_interface.h"
 #include "guikit/fader.h"
 #include "guikit/headless/offscreen_window.h"
+#include "guikit/memory_rendering_buffer.h"
+#include "guikit/pic_data_factory.h"
 #include "guikit/platform_window.h"
-#include "host/audio_effect.h"
-#include "host/instance_factory.h"
-#include "host/vst2_plugin.h"
-#include "support/mock_host.h"
+#include "host/real_instance.h"
 
 namespace gui_test {
 
@@ -37,32 +37,51 @@ inline std::unique_ptr<guikit::WindowInterface> offscreen_editor_window(guikit::
 }
 
 using Calls = std::vector<std::pair<int32_t, int32_t>>;
+using Dims = std::array<int32_t, 2>;  // a size, or a point, compared whole
+
+inline Dims dims(guikit::Size s) { return {s.width, s.height}; }
+inline Dims dims(guikit::Point p) { return {p.x, p.y}; }
+
+// A skin picture drawn on its own, its top-left corner at (0, 0).
+class Reference {
+ public:
+  explicit Reference(const char* name)
+      : pic_(guikit::PicDataFactory::instance().create_picture(name)),
+        buffer_(pic_ ? pic_->get_width() : 1, pic_ ? pic_->get_height() : 1, 0) {
+    if (pic_)
+      pic_->draw(guikit::view_for_position(0, 0, {buffer_.get_width(), buffer_.get_height()}), buffer_,
+                 guikit::Rect{0, 0, pic_->get_width(), pic_->get_height()});
+  }
+  uint32_t at(int x, int y) const { return buffer_.pixel(x, y) & 0x00FFFFFFu; }
+
+ private:
+  std::unique_ptr<guikit::PicDataInterface> pic_;
+  guikit::MemoryRenderingBuffer buffer_;
+};
 
 class EditorInstance : public ::testing::Test {
  protected:
   void SetUp() override {
     guikit::set_window_factory(&offscreen_editor_window);
     last_window() = nullptr;
-    effect = plugcore::create_instance(&MockHost::callback);
-    ASSERT_NE(effect, nullptr);
-    open_and_resume(effect, 44100.0f, 256);
+    instance = std::make_unique<RealInstance>(44100.0f, 256);
+    effect = instance->effect;
+    plugin = &instance->plugin();
     window = last_window();
     ASSERT_NE(window, nullptr);
-    plugin = dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
-    ASSERT_NE(plugin, nullptr);
     engine = dynamic_cast<BrakmorphDsp*>(plugin->use_dsp());
     ASSERT_NE(engine, nullptr);
     gui = dynamic_cast<BrakmorphGui*>(engine->get_gui());
     ASSERT_NE(gui, nullptr);
   }
   void TearDown() override {
-    if (effect != nullptr) close_instance(effect);
+    instance.reset();
     guikit::set_window_factory(nullptr);
     last_window() = nullptr;
   }
 
   intptr_t call(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
-    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    return instance->call(opcode, index, value, ptr, opt);
   }
   bool open_editor() {
     int parent = 0;
@@ -155,6 +174,7 @@ class EditorInstance : public ::testing::Test {
   }
 
   MockHost host;
+  std::unique_ptr<RealInstance> instance;
   AEffect* effect = nullptr;
   guikit::OffscreenWindow* window = nullptr;
   plugcore::Vst2Plugin* plugin = nullptr;

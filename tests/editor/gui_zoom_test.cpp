@@ -16,8 +16,6 @@
 #include "config/zoom_setting.h"
 #include "gui_test_support.h"
 #include "guikit/fader.h"
-#include "guikit/memory_rendering_buffer.h"
-#include "guikit/pic_data_factory.h"
 #include "guikit/zoom.h"
 #include "host/zoom_vendor_call.h"
 
@@ -76,8 +74,7 @@ TEST_F(EditorZoom, EveryControlSitsWhereTheScaledLayoutPutsIt) {
     const Zoom zoom(percent);
     for (size_t i = 0; i < controls.size(); ++i) {
       const Point p = controls[i]->get_position(), expected = zoom.at(positions[i]);
-      EXPECT_EQ(p.x, expected.x) << "control " << i << " at " << percent << " %";
-      EXPECT_EQ(p.y, expected.y) << "control " << i << " at " << percent << " %";
+      EXPECT_EQ(gui_test::dims(p), gui_test::dims(expected)) << "control " << i << " at " << percent << " %";
       EXPECT_EQ(controls[i]->get_bounding_box(), zoom.around(boxes[i])) << "control " << i << " at " << percent;
       EXPECT_GE(controls[i]->get_bounding_box().top + p.y, 0) << "control " << i << " at " << percent;
       EXPECT_LE(controls[i]->get_bounding_box().bottom + p.y, zoom.at(BrakmorphGui::kHeight)) << "control " << i;
@@ -156,16 +153,14 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   ASSERT_EQ(host.size_requests.size(), 1u);
   EXPECT_EQ(host.size_requests[0], (std::array<int32_t, 2>{914, 423}));
   EXPECT_EQ(window->get_resize_count(), before + 1);
-  EXPECT_EQ(window->get_open_size().width, 914);
-  EXPECT_EQ(window->get_open_size().height, 423);
-  EXPECT_EQ(rect_size().width, 914);
+  EXPECT_EQ(gui_test::dims(window->get_open_size()), (gui_test::Dims{914, 423}));
+  EXPECT_EQ(gui_test::dims(rect_size()), (gui_test::Dims{914, 423}));
 
   // The host refuses; the editor's window follows anyway.
   host.size_window_answer = 0;
   ASSERT_EQ(ask_zoom(200), 1);
   ASSERT_EQ(host.size_requests.size(), 2u);
-  EXPECT_EQ(window->get_open_size().width, 1218);
-  EXPECT_EQ(window->get_open_size().height, 564);
+  EXPECT_EQ(gui_test::dims(window->get_open_size()), (gui_test::Dims{1218, 564}));
   // A host that cannot size its window is not asked.
   host.can_size_window = 0;
   ASSERT_EQ(ask_zoom(100), 1);
@@ -180,13 +175,9 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
   // The whole window repaints with the 200 % skin: the master column's picture
   // at its zoomed corner, the Tone Freq knob grabbed at its zoomed place.
   window->paint_pending();
-  auto master = guikit::PicDataFactory::instance().create_picture("bkg_24_master_z200");
-  ASSERT_NE(master, nullptr);
-  guikit::MemoryRenderingBuffer reference(master->get_width(), master->get_height());
-  master->draw(guikit::view_for_position(0, 0, {master->get_width(), master->get_height()}), reference,
-               Rect{0, 0, master->get_width(), master->get_height()});
+  const gui_test::Reference master("bkg_24_master_z200");
   for (Point p : {Point{2, 2}, Point{2, 440}, Point{290, 2}}) {
-    EXPECT_EQ(window->pixel(p.x, p.y) & 0xFFFFFF, reference.pixel(p.x, p.y) & 0xFFFFFF) << p.x << ", " << p.y;
+    EXPECT_EQ(window->pixel(p.x, p.y) & 0xFFFFFF, master.at(p.x, p.y)) << p.x << ", " << p.y;
   }
   window->mouse_move(70, 144);
   window->button_down();
@@ -201,14 +192,10 @@ TEST_F(EditorZoom, ChangingTheZoomWhileOpenResizesTheWindowAndAsksTheHost) {
 TEST_F(EditorZoom, TheUsersZoomIsKeptForNewInstancesAndTheFirstIsProposedFromTheScreen) {
   ZoomStoreGuard guard;
   auto new_instance_size = [] {
-    AEffect* other = plugcore::create_instance(&MockHost::callback);
-    if (other == nullptr) return std::array<int, 2>{};
-    open_and_resume(other, 44100.0f, 256);
+    RealInstance other(44100.0f, 256);
     ERect* rect = nullptr;
-    dispatch(other, effEditGetRect, 0, 0, &rect);
-    const std::array<int, 2> size = rect == nullptr ? std::array<int, 2>{} : std::array<int, 2>{rect->right, rect->bottom};
-    close_instance(other);
-    return size;
+    other.call(effEditGetRect, 0, 0, &rect);
+    return rect == nullptr ? std::array<int, 2>{} : std::array<int, 2>{rect->right, rect->bottom};
   };
   ASSERT_TRUE(open_editor());
   guikit::MenuList& menu = gui->use_web().use_setup().use_zoom_menu();

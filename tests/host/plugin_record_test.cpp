@@ -153,22 +153,19 @@ TEST_F(PluginRecord, RecordAndHostQuestionsAnswerAsTheTableSays) {
     ASSERT_EQ(dispatch(effect_, effGetParameterProperties, k.index, 0, &p), 1);
     EXPECT_EQ(p.flags, k.flags) << k.index;
     if (k.max == 0) continue;
-    EXPECT_STREQ(p.label, "B1 Dist Type");
-    EXPECT_STREQ(p.shortLabel, "B1 Dist");
-    EXPECT_EQ(p.minInteger, 0);
-    EXPECT_EQ(p.maxInteger, k.max);
-    EXPECT_EQ(p.stepInteger, 0);
-    EXPECT_EQ(p.future[15], 0);  // the reserved tail is cleared
+    EXPECT_EQ(std::string(p.label) + "|" + p.shortLabel, "B1 Dist Type|B1 Dist");
+    // The reserved tail is cleared.
+    EXPECT_EQ((std::vector<int>{p.minInteger, p.maxInteger, p.stepInteger, p.future[15]}),
+              (std::vector<int>{0, k.max, 0, 0}));
   }
 }
 
 TEST_F(PluginRecord, ProgramNamesAndSelection) {
+  char text[80];
   for (int p = 0; p < 8; ++p) {
-    char text[80];
     ASSERT_EQ(dispatch(effect_, effGetProgramNameIndexed, p, 0, text), 1);
     EXPECT_STREQ(text, plugcore::factory_program_name(p));
   }
-  char text[80];
   EXPECT_EQ(dispatch(effect_, effGetProgramNameIndexed, 8, 0, text), 0);
 
   dispatch(effect_, effSetProgram, 0, 3);
@@ -193,13 +190,12 @@ TEST_F(PluginRecord, CopyProgramCopiesTheCurrentOne) {
 }
 
 TEST_F(PluginRecord, HostSetParameterIsClampedAndNeverReportedBack) {
-  effect_->setParameter(effect_, 3, 1.5f);
-  EXPECT_FLOAT_EQ(effect_->getParameter(effect_, 3), 1.0f);
-  effect_->setParameter(effect_, 3, -2.0f);
-  EXPECT_FLOAT_EQ(effect_->getParameter(effect_, 3), 0.0f);
-  const float before = effect_->getParameter(effect_, 4);
-  effect_->setParameter(effect_, 4, std::nanf(""));
-  EXPECT_FLOAT_EQ(effect_->getParameter(effect_, 4), before);
+  const float kept = effect_->getParameter(effect_, 4);
+  const float rows[][3] = {{3, 1.5f, 1.0f}, {3, -2.0f, 0.0f}, {4, std::nanf(""), kept}};  // index, set, read
+  for (const auto& r : rows) {
+    effect_->setParameter(effect_, static_cast<int>(r[0]), r[1]);
+    EXPECT_FLOAT_EQ(effect_->getParameter(effect_, static_cast<int>(r[0])), r[2]) << r[0] << " set to " << r[1];
+  }
   EXPECT_TRUE(host_.automations.empty());
 }
 

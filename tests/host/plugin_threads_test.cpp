@@ -12,21 +12,12 @@
 
 #include "editor/brakmorph_gui.h"
 #include "host/dsp_interface.h"
-#include "host/instance_factory.h"
-#include "host/vst2_plugin.h"
+#include "host/real_instance.h"
 #include "presets/program_slot.h"
-#include "support/mock_host.h"
 
 namespace {
 
 constexpr int kRounds = 300;
-
-std::vector<uint8_t> chunk_of(AEffect* effect, bool program) {
-  void* data = nullptr;
-  const intptr_t size = dispatch(effect, effGetChunk, program ? 1 : 0, 0, &data);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  return size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
-}
 
 SkinPictures& pictures_of(AEffect* effect) {
   auto& plugin = *dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
@@ -68,13 +59,12 @@ TEST(PluginThreads, InstancesMadeOnSeveralThreadsAtOnceShareOneSkin) {
 
 TEST(PluginThreads, AudioEditorAndHostWriteTheBankAtOnce) {
   MockHost host;
-  AEffect* effect = plugcore::create_instance(&MockHost::callback);
-  ASSERT_NE(effect, nullptr);
-  open_and_resume(effect, 44100.0f, 128);
-  auto& plugin = *dynamic_cast<plugcore::Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
-  const std::vector<uint8_t> bank = chunk_of(effect, false);
-  dispatch(effect, effSetProgram, 0, 1);
-  const std::vector<uint8_t> program = chunk_of(effect, true);
+  RealInstance instance(44100.0f, 128);
+  AEffect* effect = instance.effect;
+  plugcore::Vst2Plugin& plugin = instance.plugin();
+  const std::vector<uint8_t> bank = instance.chunk(false);
+  instance.call(effSetProgram, 0, 1);
+  const std::vector<uint8_t> program = instance.chunk(true);
 
   std::thread audio([&] {
     std::vector<float> in(128, 0.1f), left(128), right(128);
@@ -97,12 +87,11 @@ TEST(PluginThreads, AudioEditorAndHostWriteTheBankAtOnce) {
   });
   std::thread host_thread([&] {
     for (int round = 0; round < kRounds; ++round) {
-      std::vector<uint8_t> copy = round % 2 == 0 ? bank : program;
-      dispatch(effect, effSetChunk, round % 2, static_cast<intptr_t>(copy.size()), copy.data());
+      instance.set_chunk(round % 2 == 0 ? bank : program, round % 2 == 1);
       std::string name = "Host name " + std::to_string(round);
       dispatch(effect, effSetProgramName, 0, 0, &name[0]);
       dispatch(effect, effSetProgram, 0, round % 8);
-      chunk_of(effect, round % 3 == 0);
+      instance.chunk(round % 3 == 0);
       param_text(effect, effGetProgramName, 0);
     }
   });
@@ -111,9 +100,7 @@ TEST(PluginThreads, AudioEditorAndHostWriteTheBankAtOnce) {
   host_thread.join();
 
   // Whatever order the writers met in, the instance hands out a whole bank.
-  const std::vector<uint8_t> after = chunk_of(effect, false);
+  const std::vector<uint8_t> after = instance.chunk(false);
   EXPECT_EQ(after.size(), bank.size());
-  EXPECT_EQ(dispatch(effect, effSetChunk, 0, static_cast<intptr_t>(after.size()), const_cast<uint8_t*>(after.data())),
-            1);
-  close_instance(effect);
+  EXPECT_EQ(instance.set_chunk(after, false), 1);
 }

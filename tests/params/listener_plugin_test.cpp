@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "config/system_services.h"
-#include "params/listener_plugin_stage.h"
+#include "guikit/controls_test_support.h"
+#include "guikit/knob.h"
+#include "guikit/pot_behaviour.h"
+#include "host/host_gui_vst2_win.h"
+#include "host/real_instance.h"
 #include "params/num_val_listener_interface.h"
 
 using guikit::Knob;
 using guikit::Point;
-using listener_test::PluginStage;
 
 namespace {
 
@@ -19,18 +22,28 @@ constexpr int kToneFreq = 2;
 std::atomic<uint64_t> g_fake_ms{1000};  // the arbitration's clock
 uint64_t fake_ms() { return g_fake_ms.load(); }
 
-struct BoundKnob : PluginStage {
+// Tone Freq's knob, as the editor's band set-up places it (drag range 200
+// pixels), bound to a real instance behind the mock host.
+struct BoundKnob {
+  BoundKnob() {
+    guikit::PotBehaviour::set_mouse_compatibility(0);
+    adapter.set_plugin(&instance.plugin());
+    listener.set_host_gui(&adapter);
+    listener.bind_param(kToneFreq, &instance.param(kToneFreq));
+    knob.set_listener(&listener);
+    knob.push_back_listener(&rec);
+    stage.add(knob, Point{35, 72}, guikit::Rect{-19, -19, 20, 23});
+  }
+  void press() { stage.window.click_at(35, 60); }
+  float get(int index) { return instance.get(index); }
+
+  MockHost host;
+  RealInstance instance;
+  plugcore::HostGuiVst2Win adapter;
+  guikit_test::Stage stage{guikit::Size{640, 300}};
   Knob knob;
   plugcore::NumValListenerInterface listener;
   guikit_test::RecordingListener rec;
-  BoundKnob() {
-    listener.set_host_gui(&adapter);
-    listener.bind_param(kToneFreq, &param(kToneFreq));
-    knob.set_listener(&listener);
-    knob.push_back_listener(&rec);
-    add_knob(stage, knob, Point{35, 72});
-  }
-  void press() { stage.window.click_at(35, 60); }
 };
 
 }  // namespace
@@ -52,7 +65,7 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
     if (i == 4) {
       for (int k = 0; k < 30; ++k, g_fake_ms += 30) s.stage.window.advance_ms(30);  // held still for 0.9 s
       const float held = s.get(kToneFreq);
-      s.host_set(kToneFreq, 0.05f);
+      s.instance.set(kToneFreq, 0.05f);
       EXPECT_EQ(s.get(kToneFreq), held) << "the host's write during the held drag is refused";
     }
     s.stage.window.move_by(0, -10);
@@ -63,9 +76,9 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
 
   EXPECT_NEAR(s.knob.get_value(), start + 50.0 / 200.0, 1e-9);
   EXPECT_EQ(s.get(kToneFreq), static_cast<float>(s.knob.get_value()));
-  const std::vector<float> automated = s.automated(kToneFreq);
-  ASSERT_EQ(automated.size(), s.rec.changes.size());
-  ASSERT_EQ(s.host.automations.size(), automated.size()) << "no other parameter was reported";
+  std::vector<float> automated;
+  for (const auto& a : s.host.automations) automated.push_back(a.index == kToneFreq ? a.value : -1.0f);
+  ASSERT_EQ(automated.size(), s.rec.changes.size()) << "no other parameter was reported";
   bool glided = false;
   for (size_t i = 0; i < automated.size(); ++i) {
     EXPECT_EQ(automated[i], static_cast<float>(s.rec.changes[i].value)) << "change " << i;
@@ -73,6 +86,6 @@ TEST(ListenerPlugin, DragHoldsTheParameterAndReportsEveryValueWithTheParameterFo
   }
   EXPECT_EQ(s.rec.changes.front().origin, guikit::kOriginMouse);
   EXPECT_TRUE(glided) << "the movement was finished by the glide after release";
-  EXPECT_NEAR(s.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
+  EXPECT_NEAR(s.instance.param(kToneFreq).get_value(), 2000.0 * std::pow(4.0, static_cast<double>(s.get(kToneFreq))), 1e-6);
   sys::set_millisecond_source(previous);
 }

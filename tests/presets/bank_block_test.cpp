@@ -16,13 +16,6 @@ using plugcore::ProgramSlot;
 
 namespace {
 
-BankManager make_bank(int programs, int values = 40, int extra = 0) {
-  BankManager bank;
-  bank.resize(programs);
-  for (int i = 0; i < programs; ++i) bank.set_program(i, make_slot(i + 1, values, extra));
-  return bank;
-}
-
 uint32_t be32_at(const std::vector<uint8_t>& bytes, size_t at) {
   return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
          uint32_t(bytes[at + 3]);

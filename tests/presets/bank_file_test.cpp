@@ -29,12 +29,6 @@ class BankFileTest : public ::testing::Test {
     image.raw({'V', 'L', 'P', 'B'}).u32(static_cast<uint32_t>(block.size())).raw(block);
     return image.bytes;
   }
-  static BankManager make_bank(int programs, int values = 40) {
-    BankManager bank;
-    bank.resize(programs);
-    for (int i = 0; i < programs; ++i) bank.set_program(i, make_slot(i + 3, values, 2));
-    return bank;
-  }
 
   TempDir dir_;
 };

@@ -76,10 +76,7 @@ TEST(PresetBankButtons, AnUnloadableFileShowsItsCodeAndLeavesTheBank) {
     rig.ui.boxes.clear();
     rig.ui.choose_file(path);
     press_load(rig);
-    ASSERT_EQ(rig.ui.boxes.size(), 1u) << path;
-    EXPECT_EQ(rig.ui.boxes[0].title, "Error");
-    EXPECT_EQ(rig.ui.boxes[0].text, "Can't load bank file\n" + path + "\n\nCode " + std::to_string(c.code));
-    EXPECT_EQ(rig.ui.boxes[0].buttons, 0) << "OK only";
+    EXPECT_EQ(rig.ui.boxes, (setup_test::Boxes{{"Error", "Can't load bank file\n" + path + "\n\nCode " + std::to_string(c.code), 0, 0}}));
     EXPECT_EQ(image_of(rig.manager.use_bank()), before);
   }
 }
@@ -96,11 +93,8 @@ TEST(PresetBankButtons, SavingOverAFileAsksAndOnlyOkReplacesIt) {
     press_save(rig);
     EXPECT_EQ(read_whole_file(path) == "keep me", answer != 0) << "answer " << answer;
   }
-  ASSERT_EQ(rig.ui.boxes.size(), 3u);
-  EXPECT_EQ(rig.ui.boxes[0].title, "Conflict");
-  EXPECT_EQ(rig.ui.boxes[0].text, path + "\nalready exists. Overwrite ?");
-  EXPECT_EQ(rig.ui.boxes[0].buttons, 1) << "OK and Cancel";
-  EXPECT_EQ(rig.ui.boxes[0].default_button, 1) << "Cancel preselected";
+  // OK and Cancel, Cancel preselected; asked each time.
+  EXPECT_EQ(rig.ui.boxes, setup_test::Boxes(3, {"Conflict", path + "\nalready exists. Overwrite ?", 1, 1}));
   plugcore::BankManager back = rig.manager.use_bank();
   EXPECT_EQ(plugcore::load_bank_file(path, back, true), 0);
   EXPECT_EQ(image_of(back), image_of(rig.manager.use_bank()));
@@ -112,10 +106,7 @@ TEST(PresetBankButtons, FailedSavesCancelledDialogsAndBareNames) {
   const std::string bad_path = dir.file("no_such_folder/bank.pbk");
   rig.ui.choose_file(bad_path);
   press_save(rig);
-  ASSERT_EQ(rig.ui.boxes.size(), 1u);
-  EXPECT_EQ(rig.ui.boxes[0].title, "Error");
-  EXPECT_EQ(rig.ui.boxes[0].text, "Can't save bank file\n" + bad_path + "\n\nCode -1002");
-  EXPECT_EQ(rig.ui.boxes[0].buttons, 0);
+  EXPECT_EQ(rig.ui.boxes, (setup_test::Boxes{{"Error", "Can't save bank file\n" + bad_path + "\n\nCode -1002", 0, 0}}));
 
   // Cancelled or failed dialogs do nothing and show nothing.
   rig.ui.boxes.clear();

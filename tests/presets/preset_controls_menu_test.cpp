@@ -9,7 +9,6 @@
 
 namespace {
 
-using preset_test::kParams;
 using preset_test::PresetRig;
 
 class SelectorRig : public PresetRig {
@@ -19,11 +18,6 @@ class SelectorRig : public PresetRig {
     stage.window.menu().choose_next(choose_id);
     stage.click(preset_test::kSelectorPoint);
     return stage.window.menu().get_last_entries();
-  }
-  std::vector<float> bank_values(int program) {
-    std::vector<float> v;
-    for (int i = 0; i < kParams; ++i) v.push_back(manager.use_bank().use_program(program).get_value(i));
-    return v;
   }
 };
 
@@ -97,11 +91,8 @@ TEST(PresetSelectorMenu, ASecondChoiceReplacesTheSelectorsRunningFade) {
 class NameBoxRig : public PresetRig {
  public:
   NameBoxRig() {
-    box.set_offset(guikit::Point{150, 85});
-    box.set_bounding_box(guikit::Rect{-40, -5, 40, 10});
-    box.set_placed(true);
+    stage.add(box, guikit::Point{150, 85}, guikit::Rect{-40, -5, 40, 10});
     box.set_editable(true);
-    stage.group.add_control(&box);
     box.push_back_listener(&manager.use_name_listener());
   }
   void type_name(const std::string& name) {

@@ -12,13 +12,6 @@ namespace {
 using preset_test::kParams;
 using preset_test::PresetRig;
 
-std::vector<float> bank_values(PresetRig& rig, int program) {
-  std::vector<float> v;
-  const plugcore::ProgramSlot& slot = rig.manager.use_bank().use_program(program);
-  for (int i = 0; i < kParams; ++i) v.push_back(slot.get_value(i));
-  return v;
-}
-
 // Applies a program at once (zero fade time) and lets the fade end.
 void jump_to(PresetRig& rig, int program) {
   rig.set_fade_seconds(0.0);
@@ -31,7 +24,7 @@ TEST(PresetFade, EveryProgramLoadedWithACrossFadeLandsEveryParameterOnIt) {
   rig.set_fade_seconds(0.3);
   for (int p = 0; p < preset_test::kPrograms; ++p) {
     // The editor bank holds the factory programs; every parameter starts away from p's value.
-    const std::vector<float> target = bank_values(rig, p);
+    const std::vector<float> target = rig.bank_values(p);
     for (int i = 0; i < kParams; ++i) {
       ASSERT_EQ(target[i], plugcore::factory_program_value(p, i)) << "program " << p << ", parameter " << i;
       rig.effect->setParameter(rig.effect, i, target[i] < 0.5f ? 1.0f : 0.0f);
@@ -74,8 +67,8 @@ TEST(PresetFade, TwoSecondFadesFollowTheLineAndAnotherPressRestartsFromTheSoundR
   PresetRig rig;
   jump_to(rig, 0);
   const std::vector<float> a = rig.params();
-  ASSERT_EQ(a, bank_values(rig, 0));
-  const std::vector<float> b = bank_values(rig, 5);
+  ASSERT_EQ(a, rig.bank_values(0));
+  const std::vector<float> b = rig.bank_values(5);
   bool stepped = false, continuous = false;  // the pair differs in both kinds
   for (int i = 0; i < kParams; ++i) (rig.stepped(i) ? stepped : continuous) |= a[i] != b[i];
   ASSERT_TRUE(stepped && continuous);
@@ -101,7 +94,7 @@ TEST(PresetFade, TwoSecondFadesFollowTheLineAndAnotherPressRestartsFromTheSoundR
   EXPECT_TRUE(rig.host.automations.empty());
   EXPECT_EQ(rig.params(), reached);
 
-  const std::vector<float> c = bank_values(rig, 3);
+  const std::vector<float> c = rig.bank_values(3);
   const int ticks = follow(rig, 3, reached, c, 100);
   EXPECT_GE(ticks, 20);
   EXPECT_LE(ticks, 21);
@@ -125,7 +118,7 @@ TEST(PresetFade, ARefusedTimerChangesNothing) {
   rig.stage.window.refuse_timers(false);
   rig.press(6);
   rig.tick();
-  EXPECT_EQ(rig.params(), bank_values(rig, 6));
+  EXPECT_EQ(rig.params(), rig.bank_values(6));
 }
 
 TEST(PresetFade, DeinitStopsARunningFadeAndGivesBackItsTimer) {

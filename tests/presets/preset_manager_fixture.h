@@ -12,12 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "config/setup_test_support.h"
+#include "config/setup_test_support.h"  // also the off-screen stage
 #include "config/system_ui.h"
-#include "guikit/ctrl_group_item.h"
-#include "guikit/headless/offscreen_window.h"
 #include "guikit/knob.h"
-#include "guikit/messages.h"
 #include "guikit/push_button.h"
 #include "guikit/text_box.h"
 #include "host/gui_interface.h"
@@ -46,23 +43,19 @@ constexpr guikit::Point kSavePoint{100, 55};
 constexpr guikit::Point kDisplayPoint{150, 55};
 constexpr guikit::Point kSelectorPoint{200, 55};
 
-class PresetStage {
+// The preset panel's controls on a stage of their own.
+class PresetStage : public guikit_test::Stage {
  public:
   explicit PresetStage(int nbr_programs = kPrograms)
-      : window(guikit::Size{300, 100}), buttons(new guikit::PushButton[static_cast<size_t>(nbr_programs)]),
+      : Stage(guikit::Size{300, 100}), buttons(new guikit::PushButton[static_cast<size_t>(nbr_programs)]),
         nbr_programs(nbr_programs) {
-    group.set_parent(&window);
-    group.set_position(guikit::Point{0, 0});
-    window.set_roots(nullptr, &group);
-    guikit::ShowObject show(true);
-    group.process_message(show);
-    for (int i = 0; i < nbr_programs; ++i) place(buttons[i], button_point(i), guikit::Rect{-5, -5, 8, 8});
-    place(mode_switch, kSwitchPoint, guikit::Rect{-5, -5, 5, 5});
-    place(load_button, kLoadPoint, guikit::Rect{-5, -5, 5, 5});
-    place(save_button, kSavePoint, guikit::Rect{-5, -5, 5, 5});
-    place(display, kDisplayPoint, guikit::Rect{-24, -5, 0, 10});
-    place(knob, guikit::Point{250, 55}, guikit::Rect{-13, -13, 14, 14});
-    place(selector_button, kSelectorPoint, guikit::Rect{-5, -5, 5, 5});
+    for (int i = 0; i < nbr_programs; ++i) add(buttons[i], button_point(i), guikit::Rect{-5, -5, 8, 8});
+    add(mode_switch, kSwitchPoint, guikit::Rect{-5, -5, 5, 5});
+    add(load_button, kLoadPoint, guikit::Rect{-5, -5, 5, 5});
+    add(save_button, kSavePoint, guikit::Rect{-5, -5, 5, 5});
+    add(display, kDisplayPoint, guikit::Rect{-24, -5, 0, 10});
+    add(knob, guikit::Point{250, 55}, guikit::Rect{-13, -13, 14, 14});
+    add(selector_button, kSelectorPoint, guikit::Rect{-5, -5, 5, 5});
     display.set_editable(true);
   }
 
@@ -77,8 +70,6 @@ class PresetStage {
     window.line_editor().stop(true);
   }
 
-  guikit::OffscreenWindow window;
-  guikit::CtrlGroupItem group;
   std::unique_ptr<guikit::PushButton[]> buttons;
   int nbr_programs;
   guikit::FlipFlop mode_switch;
@@ -87,14 +78,6 @@ class PresetStage {
   guikit::Knob knob;
   guikit::TextBox display;
   guikit::PushButton selector_button;
-
- private:
-  void place(guikit::ControlInterface& c, guikit::Point offset, guikit::Rect box) {
-    c.set_offset(offset);
-    c.set_bounding_box(box);
-    c.set_placed(true);
-    group.add_control(&c);
-  }
 };
 
 // The whole set-up; `programs` and `bank` choose the manager's size and default bank.
@@ -118,6 +101,12 @@ class PresetRig {
   std::vector<float> params() const {
     std::vector<float> v;
     for (int i = 0; i < kParams; ++i) v.push_back(param(i));
+    return v;
+  }
+  // The values of one program of the editor bank.
+  std::vector<float> bank_values(int program) {
+    std::vector<float> v;
+    for (int i = 0; i < kParams; ++i) v.push_back(manager.use_bank().use_program(program).get_value(i));
     return v;
   }
   bool stepped(int i) const { return plugin->use_dsp()->use_param(i).get_type() != 0; }

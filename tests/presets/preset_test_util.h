@@ -90,3 +90,11 @@ inline plugcore::ProgramSlot make_slot(int seed, int nbr_values = 40, int extra 
   }
   return slot;
 }
+
+// A bank of `programs` distinct slots (seeds 1, 2, ...).
+inline plugcore::BankManager make_bank(int programs, int values = 40, int extra = 0) {
+  plugcore::BankManager bank;
+  bank.resize(programs);
+  for (int i = 0; i < programs; ++i) bank.set_program(i, make_slot(i + 1, values, extra));
+  return bank;
+}
