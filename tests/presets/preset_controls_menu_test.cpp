@@ -58,9 +58,9 @@ TEST(PresetSelectorMenu, ChoosingInStoreModeStoresAndGoesBackToLoad) {
   SelectorRig rig;
   // Every parameter away from what slot 1 holds, so a parameter the store skips shows.
   const std::vector<float> before = rig.bank_values(1);
-  for (int i = 0; i < kParams; ++i) rig.effect->setParameter(rig.effect, i, before[i] < 0.5f ? 0.9f : 0.1f);
+  for (int i = 0; i < preset_test::kParams; ++i) rig.effect->setParameter(rig.effect, i, before[i] < 0.5f ? 0.9f : 0.1f);
   const std::vector<float> sound = rig.params();
-  for (int i = 0; i < kParams; ++i) EXPECT_NE(sound[i], before[i]) << "parameter " << i;
+  for (int i = 0; i < preset_test::kParams; ++i) EXPECT_NE(sound[i], before[i]) << "parameter " << i;
   rig.stage.click(preset_test::kSwitchPoint);
   const std::vector<guikit::MenuEntry> entries = rig.open_menu();
   rig.open_menu(entries[2 + 1].id);
