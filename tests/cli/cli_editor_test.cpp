@@ -17,18 +17,13 @@
 #include "cli/png_file.h"
 #include "cli_test_support.h"
 #include "editor_snapshot_probes.h"
+#include "guikit/x11_test_support.h"
 
 namespace {
 
 using cli_test::run_cli;
 
-bool have_display() {
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0';
-}
-
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!have_display()) GTEST_SKIP() << "no X display (the xvfb test entry runs these)"
+using x11_test::display_available;
 
 const std::string kFakeEditor = BRAKMORPH_TEST_FAKE_EDITOR;
 const std::string kFakeEditorLeak = BRAKMORPH_TEST_FAKE_EDITOR_LEAK;
@@ -40,7 +35,7 @@ uint32_t face_colour(double shade, bool audio_ran) {
 }
 
 TEST(EditorHostSnapshot, FakeEditorShowsTheProgramAndParameterAsSet) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   TempDir dir;
   struct Case {
     std::vector<std::string> settings;
@@ -88,7 +83,7 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
       {{"--plugin", kFakeEditor}, {}, 2, "--out is required"},
       {{"--plugin", kFakeEditor, "--out", out, "--idle", "0"}, {}, 2, ""},  // below one period
   };
-  if (have_display()) cases.push_back({{"--plugin", cli_test::fake_plugin_path(), "--out", out}, {}, 1, "has no editor"});
+  if (display_available()) cases.push_back({{"--plugin", cli_test::fake_plugin_path(), "--out", out}, {}, 1, "has no editor"});
   for (Case& c : cases) {
     c.args.insert(c.args.begin(), "snapshot");
     const cli_test::RunResult result = run_cli(c.args, dir.path(), c.env);
@@ -101,7 +96,7 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
 // edit plays the file in a loop, paced to real time while the editor is open:
 // nowhere near the thousands of blocks a free-running loop would make.
 TEST(EditorHostEdit, PlaysTheInputPacedWhileTheEditorIsOpen) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   TempDir dir;
   // A tenth of a second, so the loop wraps several times.
   ASSERT_TRUE(cli_test::write_wav(dir.file("short.wav"), 48000, {cli_test::test_noise(4800, 7, 0.5f)}));
@@ -124,7 +119,7 @@ TEST(EditorHostValidate, PassesAWellBehavedEditorCatchesALeakedWindowAndSkipsWit
   };
   std::vector<Case> cases = {
       {kFakeEditor, {{"DISPLAY", ""}}, 0, {"SKIP editor two at once: DISPLAY is not set", "2 skipped"}}};
-  if (have_display()) {
+  if (display_available()) {
     cases.push_back({kFakeEditor, {}, 0,
                      {"PASS editor open/idle/close cycles with automation and audio: 50 cycles",
                       "PASS editor two at once", "2 passed, 0 failed"}});
@@ -161,7 +156,7 @@ bool tone_moves_in_program5() {
 // At every zoom, asked of the open editor as a user's change would be: the
 // command-line host gives the parent the size the editor asks for.
 TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   if (!brakmorph_has_editor()) GTEST_SKIP() << "this build of the plug-in declares no editor";
   TempDir scratch;
   const std::string dir = scratch.path();
