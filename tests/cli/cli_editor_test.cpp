@@ -17,18 +17,13 @@
 #include "cli/png_file.h"
 #include "cli_test_support.h"
 #include "editor_snapshot_probes.h"
+#include "guikit/x11_test_support.h"
 
 namespace {
 
 using cli_test::run_cli;
 
-bool have_display() {
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0';
-}
-
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!have_display()) GTEST_SKIP() << "no X display (the xvfb test entry runs these)"
+using x11_test::display_available;
 
 const std::string kFakeEditor = BRAKMORPH_TEST_FAKE_EDITOR;
 const std::string kFakeEditorLeak = BRAKMORPH_TEST_FAKE_EDITOR_LEAK;
@@ -40,7 +35,7 @@ uint32_t face_colour(double shade, bool audio_ran) {
 }
 
 TEST(EditorHostSnapshot, FakeEditorShowsTheProgramAndParameterAsSet) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   TempDir dir;
   struct Case {
     std::vector<std::string> settings;
@@ -88,7 +83,7 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
       {{"--plugin", kFakeEditor}, {}, 2, "--out is required"},
       {{"--plugin", kFakeEditor, "--out", out, "--idle", "0"}, {}, 2, ""},  // below one period
   };
-  if (have_display()) cases.push_back({{"--plugin", cli_test::fake_plugin_path(), "--out", out}, {}, 1, "has no editor"});
+  if (display_available()) cases.push_back({{"--plugin", cli_test::fake_plugin_path(), "--out", out}, {}, 1, "has no editor"});
   for (Case& c : cases) {
     c.args.insert(c.args.begin(), "snapshot");
     const cli_test::RunResult result = run_cli(c.args, dir.path(), c.env);
@@ -101,7 +96,7 @@ TEST(EditorHostSnapshot, RefusesWhatCannotWork) {
 // edit plays the file in a loop, paced to real time while the editor is open:
 // nowhere near the thousands of blocks a free-running loop would make.
 TEST(EditorHostEdit, PlaysTheInputPacedWhileTheEditorIsOpen) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   TempDir dir;
   // A tenth of a second, so the loop wraps several times.
   ASSERT_TRUE(cli_test::write_wav(dir.file("short.wav"), 48000, {cli_test::test_noise(4800, 7, 0.5f)}));
@@ -124,7 +119,7 @@ TEST(EditorHostValidate, PassesAWellBehavedEditorCatchesALeakedWindowAndSkipsWit
   };
   std::vector<Case> cases = {
       {kFakeEditor, {{"DISPLAY", ""}}, 0, {"SKIP editor two at once: DISPLAY is not set", "2 skipped"}}};
-  if (have_display()) {
+  if (display_available()) {
     cases.push_back({kFakeEditor, {}, 0,
                      {"PASS editor open/idle/close cycles with automation and audio: 50 cycles",
                       "PASS editor two at once", "2 passed, 0 failed"}});
@@ -150,49 +145,45 @@ bool brakmorph_has_editor() {
   return (plugin.flags() & effFlagsHasEditor) != 0;
 }
 
-float brakmorph_norm(int program, int index) {
+// Whether program 5 moves "Tone Freq" (parameter 2) from the default state.
+bool tone_moves_in_program5() {
   plugcore::HostedPlugin plugin(BRAKMORPH_TEST_PLUGIN, 48000.0, 512);
-  if (program >= 0) plugin.set_program(program);
-  return plugin.get_norm(index);
+  const float before = plugin.get_norm(2);
+  plugin.set_program(5);
+  return std::fabs(before - plugin.get_norm(2)) > 0.02f;
 }
 
 // At every zoom, asked of the open editor as a user's change would be: the
 // command-line host gives the parent the size the editor asks for.
 TEST(EditorHostBrakmorph, SnapshotsShowTheSkinAndTheControlsAtTheirValues) {
-  SKIP_WITHOUT_DISPLAY();
+  X11_REQUIRE_DISPLAY();
   if (!brakmorph_has_editor()) GTEST_SKIP() << "this build of the plug-in declares no editor";
   TempDir scratch;
   const std::string dir = scratch.path();
   const std::string kept = BRAKMORPH_TEST_SNAPSHOT_DIR;
   std::filesystem::create_directories(kept);
-  // "Tone Freq" is parameter 2.
-  const bool tone_moved = std::fabs(brakmorph_norm(-1, 2) - brakmorph_norm(5, 2)) > 0.02f;
+  const bool tone_moved = tone_moves_in_program5();
   for (int zoom : guikit::kZoomLevels) {
     const std::string suffix = zoom == 100 ? "" : "-" + std::to_string(zoom);
-    const std::string default_png = kept + "/linux-default" + suffix + ".png";
-    const std::string program_png = kept + "/linux-program5" + suffix + ".png";
     const std::string percent = std::to_string(zoom);
-    const cli_test::RunResult first =
-        run_cli({"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--zoom", percent, "--out", default_png}, dir);
-    ASSERT_EQ(first.status, 0) << first.err;
-    const cli_test::RunResult second = run_cli(
-        {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--program", "5", "--zoom", percent, "--out", program_png},
-        dir);
-    ASSERT_EQ(second.status, 0) << second.err;
-    const plugcore::PixelImage base = plugcore::read_png(default_png);
-    const plugcore::PixelImage five = plugcore::read_png(program_png);
+    // A snapshot at the zoom with the settings, kept as linux-<name><suffix>.png.
+    auto snapshot = [&](const std::string& name, std::vector<std::string> settings) {
+      const std::string png = kept + "/linux-" + name + suffix + ".png";
+      settings.insert(settings.end(), {"--zoom", percent, "--out", png});
+      settings.insert(settings.begin(), {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN});
+      const cli_test::RunResult result = run_cli(settings, dir);
+      EXPECT_EQ(result.status, 0) << result.err;
+      return plugcore::read_png(png);
+    };
+    const plugcore::PixelImage base = snapshot("default", {});
+    const plugcore::PixelImage five = snapshot("program5", {"--program", "5"});
     snapshot_probe::expect_snapshots_show_state(base, five, tone_moved, "Linux at " + percent + " %",
                                                 guikit::Zoom(zoom));
     if (zoom == 150) continue;
     // Band 1's Dist Amnt knob held after a drag upwards (the point given at
     // 100 %, scaled by the zoom): its readout shows below it.
     const guikit::Zoom z(zoom);
-    const std::string drag_png = kept + "/linux-drag" + suffix + ".png";
-    const cli_test::RunResult drag = run_cli(
-        {"snapshot", "--plugin", BRAKMORPH_TEST_PLUGIN, "--zoom", percent, "--drag", "177,197,-40", "--out", drag_png},
-        dir);
-    ASSERT_EQ(drag.status, 0) << drag.err;
-    const plugcore::PixelImage held = plugcore::read_png(drag_png);
+    const plugcore::PixelImage held = snapshot("drag", {"--drag", "177,197,-40"});
     const int below = z.at(197 + 20), width = z.at(609), height = z.at(282);
     EXPECT_LT(snapshot_probe::readout_run(base), z.at(8)) << "no readout without the pointer at " << zoom;
     EXPECT_GT(snapshot_probe::readout_run(held, 0, below, width, height), z.at(40)) << "the plate below the knob";
@@ -214,7 +205,7 @@ TEST(EditorHostWineSnapshots, ShowTheSkinAndTheControlsAtTheirValues) {
   const char* dir = std::getenv("BRAKMORPH_WINE_SNAPSHOTS");
   const char* names = std::getenv("BRAKMORPH_WINE_SNAPSHOT_NAMES");
   if (dir == nullptr || names == nullptr) GTEST_SKIP() << "run by wine_snapshots.sh";
-  const bool tone_moved = std::fabs(brakmorph_norm(-1, 2) - brakmorph_norm(5, 2)) > 0.02f;
+  const bool tone_moved = tone_moves_in_program5();
   std::istringstream list(names);
   int checked = 0;
   for (std::string name; list >> name; ++checked) {

@@ -234,11 +234,11 @@ TEST_F(FakePluginCli, BenchReportsEveryCaseAgainstTheFirstAndRefusesBadCases) {
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = lines_of(result.out);
   ASSERT_EQ(lines.size(), 5u) << result.out;
-  EXPECT_EQ(lines[2].rfind("plain", 0), 0u);
-  EXPECT_NE(lines[2].find("1.00x"), std::string::npos);
-  EXPECT_EQ(lines[3].rfind("small", 0), 0u);
-  EXPECT_NE(lines[3].find(" 32 "), std::string::npos);
-  EXPECT_EQ(lines[4].rfind("FakeGainMainOnly.so", 0), 0u);
+  const std::pair<const char*, const char*> rows[] = {{"plain", "1.00x"}, {"small", " 32 "}, {"FakeGainMainOnly.so", ""}};
+  for (size_t i = 0; i < 3; ++i) {  // each row starts with its case and holds what it must
+    EXPECT_EQ(lines[i + 2].rfind(rows[i].first, 0), 0u) << lines[i + 2];
+    EXPECT_NE(lines[i + 2].find(rows[i].second), std::string::npos) << lines[i + 2];
+  }
   const std::pair<std::string, int> bad[] = {
       {"x:colour=red", 2}, {":program=1", 2}, {"a:input=pink", 2}, {"a:mode=sideways", 2}, {"x:set=Gian=1", 1}};
   for (const auto& c : bad) {

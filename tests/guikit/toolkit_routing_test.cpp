@@ -76,17 +76,17 @@ TEST(ToolkitSplitRouting, PositionsFollowTheExtentsAlongTheAxis) {
   column.add_child(&b, 20);
   column.set_position(Point{7, 100});
   column.add_child(&c, 5);
-  EXPECT_EQ(7, a.get_position().x);
-  EXPECT_EQ(100, a.get_position().y);
-  EXPECT_EQ(130, b.get_position().y);
-  EXPECT_EQ(150, c.get_position().y);
-  EXPECT_EQ(7, c.get_position().x);
+  auto positions = [](std::initializer_list<const RecordingNode*> nodes) {
+    std::vector<std::pair<int32_t, int32_t>> at;
+    for (const RecordingNode* n : nodes) at.emplace_back(n->get_position().x, n->get_position().y);
+    return at;
+  };
+  using At = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(positions({&a, &b, &c}), (At{{7, 100}, {7, 130}, {7, 150}}));
   // A replaced child with another extent moves the ones after it.
   RecordingNode d{"d", &log};
   EXPECT_EQ(0, column.replace_child(0, &d, 10));
-  EXPECT_EQ(100, d.get_position().y);
-  EXPECT_EQ(110, b.get_position().y);
-  EXPECT_EQ(130, c.get_position().y);
+  EXPECT_EQ(positions({&d, &b, &c}), (At{{7, 100}, {7, 110}, {7, 130}}));
   EXPECT_EQ(nullptr, a.get_parent());
   EXPECT_EQ(&column, d.get_parent());
   EXPECT_EQ(-1, column.replace_child(3, &a, 1));
@@ -106,11 +106,8 @@ TEST(ToolkitSplitRouting, ShowObjectReachesTheWholeTreeAndContainersPassTheirVis
 
   ShowObject show(true);
   root.process_message(show);
-  EXPECT_TRUE(root.is_visible());
-  EXPECT_TRUE(a.is_visible());
-  EXPECT_TRUE(inner.is_visible());
-  EXPECT_TRUE(b.is_visible());
-  EXPECT_TRUE(c.is_visible());
+  const SPTreeNodeInterface* tree[] = {&root, &a, &inner, &b, &c};
+  for (const SPTreeNodeInterface* n : tree) EXPECT_TRUE(n->is_visible());
 
   // Added to a visible split, a node is shown at once; replaced, it is hidden.
   RecordingNode d{"d", &log};

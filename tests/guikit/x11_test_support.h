@@ -212,6 +212,18 @@ inline void keep_screenshot(const std::string& name, const std::vector<uint32_t>
 // a thread with its own connection it waits for the window (and, for a dialog,
 // its keyboard focus), acts, and always leaves it closed, with Escape as a last
 // resort, so a failing test cannot hang in the modal loop.
+// The window holding the keyboard focus; waiting up to tries x 10 ms for w to take it.
+inline Window focused_window(Display* d) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  return focus;
+}
+inline bool wait_for_focus(Display* d, Window w, int tries = 200) {
+  for (int i = 0; i < tries && focused_window(d) != w; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return focused_window(d) == w;
+}
+
 class ModalUser {
  public:
   using Act = std::function<void(Display*, User&, Window)>;
@@ -243,16 +255,6 @@ class ModalUser {
   std::atomic<bool> escaped{false};  // the act did not close it
 
  private:
-  static bool wait_for_focus(Display* d, Window w) {
-    for (int i = 0; i < 200; ++i) {
-      Window focus = 0;
-      int revert = 0;
-      XGetInputFocus(d, &focus, &revert);
-      if (focus == w) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
   std::thread thread_;
 };
 

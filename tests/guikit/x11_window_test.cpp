@@ -3,6 +3,7 @@
 // with its events and timers pumped from idle; its line editor and pop-up menu.
 #include "x11_test_support.h"
 
+#include <array>
 #include <vector>
 
 #include "guikit/linux/menu_x11.h"
@@ -101,9 +102,7 @@ TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   EXPECT_EQ(host.window(), parent_of(host.display(), first));
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(host.display(), first, &a));
-  EXPECT_EQ(650, a.width);
-  EXPECT_EQ(300, a.height);
-  EXPECT_EQ(IsViewable, a.map_state);
+  EXPECT_EQ((std::array<int, 3>{650, 300, IsViewable}), (std::array<int, 3>{a.width, a.height, a.map_state}));
   pump(window, 50);
   std::vector<uint32_t> px = x11_test::grab_pixels(host.display(), first, 650, 300);
   ASSERT_EQ(650u * 300u, px.size());
@@ -115,8 +114,7 @@ TEST(X11Window, OpensOnceAsAChildOfTheHostWindowAtTheChosenSize) {
   window.set_can_resize(true);
   ASSERT_EQ(0, window.open(host.handle()));
   ASSERT_TRUE(XGetWindowAttributes(host.display(), window.get_x_window(), &a));
-  EXPECT_EQ(kEditor.width, a.width);
-  EXPECT_EQ(kEditor.height, a.height);
+  EXPECT_EQ((std::array<int, 2>{kEditor.width, kEditor.height}), (std::array<int, 2>{a.width, a.height}));
   scene.detach();
   WindowX11 orphan(kEditor);
   EXPECT_EQ(-1, orphan.open(reinterpret_cast<void*>(uintptr_t{0x7FFFFFF0}))) << "a bad parent";
@@ -130,8 +128,7 @@ TEST_F(X11RecordedWindow, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkit
   const Window w = window.get_x_window();
   user.move(w, 40, 30);
   ASSERT_TRUE(pump_until(window, [&] { return !root.moves.empty(); }));
-  EXPECT_EQ(40, root.moves.back().x);
-  EXPECT_EQ(30, root.moves.back().y);
+  EXPECT_EQ(std::make_pair(40, 30), std::make_pair(root.moves.back().x, root.moves.back().y));
 
   user.button(Button3, true);
   user.button(Button3, false);
@@ -152,8 +149,7 @@ TEST_F(X11RecordedWindow, ButtonsModifiersAndDoubleClicksAreReportedAsTheToolkit
     EXPECT_EQ(want[i][1], root.clicks[i].modifiers) << "click " << i;
     EXPECT_EQ(0u, root.clicks[i].double_click) << "click " << i;
   }
-  EXPECT_EQ(200, root.clicks[7].position.x);
-  EXPECT_EQ(100, root.clicks[7].position.y);
+  EXPECT_EQ(std::make_pair(200, 100), std::make_pair(root.clicks[7].position.x, root.clicks[7].position.y));
 
   // Far in time from the last press: a plain press; then a quick second one is a double-click.
   std::this_thread::sleep_for(std::chrono::milliseconds(WindowX11::kDoubleClickMs + 50));

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -200,9 +201,7 @@ TEST(X11Zoom, TheScreenScaleComesFromXftDpi) {
   X11_REQUIRE_DISPLAY();
   HostWindow host;
   ASSERT_TRUE(host.ok());
-  const char* old_scale = std::getenv("GDK_SCALE");
-  const std::string saved_scale = old_scale != nullptr ? old_scale : "";
-  unsetenv("GDK_SCALE");
+  std::optional<ScopedEnv> gdk_scale(std::in_place, "GDK_SCALE", nullptr);
   const Window root = DefaultRootWindow(host.display());
   const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t144\n";
   XChangeProperty(host.display(), root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
@@ -210,11 +209,10 @@ TEST(X11Zoom, TheScreenScaleComesFromXftDpi) {
   XSync(host.display(), False);
   EXPECT_DOUBLE_EQ(guikit::screen_scale_percent(nullptr), 150.0);
   EXPECT_EQ(guikit::nearest_zoom(guikit::screen_scale_percent(nullptr)), 150);
-  setenv("GDK_SCALE", "2", 1);
+  gdk_scale.emplace("GDK_SCALE", "2");
   EXPECT_DOUBLE_EQ(guikit::screen_scale_percent(nullptr), 200.0);
   XDeleteProperty(host.display(), root, XA_RESOURCE_MANAGER);
   XSync(host.display(), False);
-  unsetenv("GDK_SCALE");
+  gdk_scale.emplace("GDK_SCALE", nullptr);
   EXPECT_DOUBLE_EQ(guikit::screen_scale_percent(nullptr), 100.0) << "nothing set: 96 dpi";
-  if (old_scale != nullptr) setenv("GDK_SCALE", saved_scale.c_str(), 1);
 }

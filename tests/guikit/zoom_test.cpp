@@ -42,19 +42,17 @@ TEST(Zoom, TheProposalIsTheOfferedZoomNearestToTheScreensScale) {
   }
 }
 
+// 0: no scale given. Of two Xft.dpi lines the last counts; GDK_SCALE is a whole factor.
 TEST(Zoom, ScreenScaleFromTheXResourcesAndGdkScale) {
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent("Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"), 150.0);
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent("Xft.dpi: 192"), 200.0);
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent("Xft.dpi:\t96\nXft.dpi:\t120\n"), 125.0) << "the last one counts";
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent("Xft.dpix:\t144\n*dpi:\t144\n"), 0.0);
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent("Xft.dpi:\tlarge\n"), 0.0);
-  EXPECT_DOUBLE_EQ(guikit::xft_scale_percent(""), 0.0);
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent("2"), 200.0);
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent("1"), 100.0);
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent("0"), 0.0);
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent("1.5"), 0.0) << "GDK_SCALE is a whole factor";
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent(""), 0.0);
-  EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent(nullptr), 0.0);
+  const std::pair<const char*, double> xft[] = {{"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 150.0},
+                                                {"Xft.dpi: 192", 200.0}, {"Xft.dpi:\t96\nXft.dpi:\t120\n", 125.0},
+                                                {"Xft.dpix:\t144\n*dpi:\t144\n", 0.0}, {"Xft.dpi:\tlarge\n", 0.0},
+                                                {"", 0.0}};
+  for (const auto& [text, percent] : xft) EXPECT_DOUBLE_EQ(guikit::xft_scale_percent(text), percent) << text;
+  const std::pair<const char*, double> gdk[] = {{"2", 200.0}, {"1", 100.0}, {"0", 0.0},
+                                                {"1.5", 0.0}, {"", 0.0}, {nullptr, 0.0}};
+  for (const auto& [text, percent] : gdk)
+    EXPECT_DOUBLE_EQ(guikit::gdk_scale_percent(text), percent) << (text ? text : "unset");
 }
 
 }  // namespace

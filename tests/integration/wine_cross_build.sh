@@ -24,13 +24,8 @@ fail() {
   failures=$((failures + 1))
 }
 windows_builds "${windows_builds:-}" vst/Brakmorph.dll bin/win_render_host.exe
-dlls=() hosts=() arches=()
-for dir in "${build_dirs[@]}"; do
-  dlls+=("$dir/vst/Brakmorph.dll")
-  hosts+=("$dir/bin/win_render_host.exe")
-done
-command -v x86_64-w64-mingw32-objdump > /dev/null || windows_unavailable "mingw-w64 binutils not installed"
-command -v x86_64-w64-mingw32-windres > /dev/null || windows_unavailable "mingw-w64 windres not installed"
+dlls=("${build_dirs[@]/%//vst/Brakmorph.dll}") hosts=("${build_dirs[@]/%//bin/win_render_host.exe}") arches=()
+for t in objdump windres; do command -v x86_64-w64-mingw32-$t > /dev/null || windows_unavailable "mingw-w64 $t missing"; done
 
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
@@ -113,17 +108,13 @@ fi
 
 wine_prefix_ready "$work/prefix"
 
-run_windows() {
-  timeout 300 wine "$@"
-}
-
 # ---------------------------------------------------------------------------
 # The same answers to the host on every platform.
 linux_summary=$("$cli" info --plugin "$plugin" --json | jq -r '"numParams \(.parameters | length) numPrograms \(.programs | length) numInputs \(.num_inputs) numOutputs \(.num_outputs) uniqueID \(.unique_id_number) "')
 echo "linux: $linux_summary"
 for index in "${!dlls[@]}"; do
   arch=${arches[$index]}
-  if ! info=$(run_windows "${hosts[$index]}" "$(windows_path "${dlls[$index]}")" --info 2> "$work/$arch.info.err"); then
+  if ! info=$(timeout 300 wine "${hosts[$index]}" "$(windows_path "${dlls[$index]}")" --info 2> "$work/$arch.info.err"); then
     fail "$arch: win_render_host --info failed: $(cat "$work/$arch.info.err")"
     continue
   fi
@@ -150,9 +141,7 @@ cases=(
 for entry in "${cases[@]}"; do
   IFS='|' read -r name program norms <<< "$entry"
   norm_args=()
-  for assignment in $norms; do
-    norm_args+=(--norm "$assignment")
-  done
+  for assignment in $norms; do norm_args+=(--norm "$assignment"); done
   reference="$work/$name.linux.raw"
   rm -f "$reference"
   if ! "$cli" render --plugin "$plugin" --raw-in "$input" --raw-out "$reference" \
@@ -164,16 +153,14 @@ for entry in "${cases[@]}"; do
     arch=${arches[$index]}
     output="$work/$name.$arch.raw"
     rm -f "$output"
-    started=$(date +%s.%N)
-    if ! run_windows "${hosts[$index]}" "$(windows_path "${dlls[$index]}")" \
+    if ! timeout 300 wine "${hosts[$index]}" "$(windows_path "${dlls[$index]}")" \
         "$(windows_path "$input")" "$(windows_path "$output")" \
         --rate "$RATE" --block "$BLOCK" --program "$program" "${norm_args[@]}" > "$work/$name.$arch.log" 2>&1; then
       fail "$name: $arch render failed: $(cat "$work/$name.$arch.log")"
       continue
     fi
-    seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')
     if result=$("$tool" compare "$reference" "$output" "$TOLERANCE" 2>&1); then
-      echo "$name $arch vs linux: $result (wine run ${seconds} s)"
+      echo "$name $arch vs linux: $result"
     else
       fail "$name $arch vs linux: $result"
     fi

@@ -44,16 +44,11 @@ TEST(EditorJourney, WheelDoubleClickAndTypedValueThroughRealInput) {
   EXPECT_EQ(std::string(text), "5000");
 
   // Ctrl+click opens the line editor on the knob; the typed text is the host's to read.
-  Window before = 0, focus = 0;
-  int revert = 0;
-  XGetInputFocus(stage.display(), &before, &revert);
+  const Window before = stage.focus();
   user.key(XK_Control_L, true);
   user.click(stage.host_window(), kToneKnob.x, kToneKnob.y);
   user.key(XK_Control_L, false);
-  ASSERT_TRUE(stage.idle_until([&] {
-    XGetInputFocus(stage.display(), &focus, &revert);
-    return focus != before && focus != PointerRoot && focus != None;
-  }));
+  ASSERT_TRUE(stage.idle_until_focus_leaves(before));
   user.type("3210");
   user.tap(XK_Return);
   ASSERT_TRUE(stage.idle_until([&] { return host.end_edit_calls == 6; }));

@@ -138,18 +138,21 @@ class EditorStage {
   }
   // Clicks the text box at, types into the line editor that opens and accepts.
   void type_into(At at, const std::string& text) {
-    Window before = 0;
-    int revert = 0;
-    XGetInputFocus(host_.display(), &before, &revert);
+    const Window before = focus();
     click(at);
-    idle_until([&] {
-      Window focus = 0;
-      XGetInputFocus(host_.display(), &focus, &revert);
-      return focus != before && focus != PointerRoot && focus != None;
-    });
+    idle_until_focus_leaves(before);
     user_.type(text);
     user_.tap(XK_Return);
     idle_for(100);
+  }
+
+  Window focus() const { return x11_test::focused_window(host_.display()); }
+  // Idles until a window of its own (a line editor) took the focus from before.
+  bool idle_until_focus_leaves(Window before) {
+    return idle_until([&] {
+      const Window now = focus();
+      return now != before && now != PointerRoot && now != None;
+    });
   }
 
   int automations() const { return plugin_->context().automate_calls; }
@@ -226,7 +229,7 @@ class ModalUser {
           continue;
         }
         if (dialog) {
-          wait_for_focus(d, w);
+          x11_test::wait_for_focus(d, w, 100);
         } else {
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -250,16 +253,6 @@ class ModalUser {
   int served() const { return served_.load(); }
 
  private:
-  static void wait_for_focus(Display* d, Window w) {
-    for (int i = 0; i < 100; ++i) {
-      Window focus = 0;
-      int revert = 0;
-      XGetInputFocus(d, &focus, &revert);
-      if (focus == w) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};

@@ -25,11 +25,10 @@ using lv2test::Lv2TestHost;
 constexpr double kRate = 48000.0;
 constexpr uint32_t kBlock = 512;
 
-std::unique_ptr<Lv2TestHost> make_host() {
-  auto host = std::make_unique<Lv2TestHost>(lv2_descriptor(0), BRAKMORPH_LV2_BUNDLE, kRate);
-  EXPECT_TRUE(host->ok()) << host->error();
-  return host;
-}
+// An instance of the plug-in in a host of its own, or the test ends.
+#define MAKE_HOST(name)                                                                        \
+  auto name = std::make_unique<Lv2TestHost>(lv2_descriptor(0), BRAKMORPH_LV2_BUNDLE, kRate); \
+  ASSERT_TRUE(name->ok()) << name->error()
 
 plugcore::Lv2Plugin& plugin_of(Lv2TestHost& host) { return *static_cast<plugcore::Lv2Plugin*>(host.handle()); }
 
@@ -89,8 +88,7 @@ TEST(Lv2Ports, PortValuesReachTheParametersThroughTheirOwnMappings) {
       {"oversampling", 1, 1.0f, 1.0},
       {"b4_volume", 37, 50.0f, 1.0},  // beyond the range: the maximum
   };
-  auto host = make_host();
-  ASSERT_TRUE(host->ok());
+  MAKE_HOST(host);
   for (const Case& c : cases) host->control(c.symbol) = c.port;
   host->run(kBlock);
   const std::vector<float> values = saved_values(host->save());
@@ -100,8 +98,7 @@ TEST(Lv2Ports, PortValuesReachTheParametersThroughTheirOwnMappings) {
 }
 
 TEST(Lv2Ports, TheEditorsChangesReachTheHostAndTheirEchoIsNotWrittenAgain) {
-  auto host = make_host();
-  ASSERT_TRUE(host->ok());
+  MAKE_HOST(host);
   plugcore::Lv2Plugin& plugin = plugin_of(*host);
   const uint32_t port = host->port("master_vol");
   auto collect = [&plugin]() {
@@ -145,8 +142,7 @@ void move_controller(Lv2TestHost& host, uint8_t value) {
 }
 
 TEST(Lv2State, ARestoredInstanceSoundsAndAnswersLikeTheSavedOneWhateverItsPortsSay) {
-  auto first = make_host();
-  ASSERT_TRUE(first->ok());
+  MAKE_HOST(first);
   plugcore::Lv2Plugin& saved = plugin_of(*first);
   saved.select_program(5, true);
   saved.set_current_program_name("Renamed five");
@@ -158,8 +154,7 @@ TEST(Lv2State, ARestoredInstanceSoundsAndAnswersLikeTheSavedOneWhateverItsPortsS
   EXPECT_NEAR(saved_values(state)[5], 100.0 * 128.0 / 16383.0, 1e-6);
 
   // A new instance gets the state and the host's ports as they were saved.
-  auto second = make_host();
-  ASSERT_TRUE(second->ok());
+  MAKE_HOST(second);
   for (const lv2test::Port& p : first->ports()) {
     if (p.control_input) second->control(p.symbol) = first->control(p.symbol);
   }
@@ -177,8 +172,7 @@ TEST(Lv2State, ARestoredInstanceSoundsAndAnswersLikeTheSavedOneWhateverItsPortsS
 }
 
 TEST(Lv2State, APresetOfPortValuesAloneIsAppliedThroughThePorts) {
-  auto host = make_host();
-  ASSERT_TRUE(host->ok());
+  MAKE_HOST(host);
   ASSERT_TRUE(host->restore(lv2test::SavedState{}));
   host->control("master_vol") = 0.5f;
   host->run(kBlock);
@@ -186,8 +180,7 @@ TEST(Lv2State, APresetOfPortValuesAloneIsAppliedThroughThePorts) {
 }
 
 TEST(Lv2Midi, TheEditorsWritesAreEchoedAsNrpnAndTheHostsAreNot) {
-  auto host = make_host();
-  ASSERT_TRUE(host->ok());
+  MAKE_HOST(host);
   plugcore::Lv2Plugin& plugin = plugin_of(*host);
   host->control("master_vol") = 1.5f;
   host->run(kBlock);
@@ -209,9 +202,8 @@ TEST(Lv2Midi, TheEditorsWritesAreEchoedAsNrpnAndTheHostsAreNot) {
 
 TEST(Lv2Audio, UnconnectedSecondPinsAndSharedBuffersSoundAsTheVst2PinsDo) {
   // Reference: both pins connected, separate buffers, the right input a copy of the left.
-  auto reference = make_host();
-  auto other = make_host();
-  ASSERT_TRUE(reference->ok() && other->ok());
+  MAKE_HOST(reference);
+  MAKE_HOST(other);
   for (auto* host : {reference.get(), other.get()}) host->control("stereo_boost") = 1.0f;
   std::vector<float> shared(Lv2TestHost::kMaxBlock);
   for (int layout = 0; layout < 2; ++layout) {

@@ -106,24 +106,21 @@ TEST_F(Decoding, RpnBendRangeTuningAndReset) {
 
 TEST_F(Decoding, NotesPressureProgramAndRawCopies) {
   send(0x91, 60, 64, 17, 25);
-  EXPECT_EQ(receiver_.events[0], "time 17");
-  EXPECT_EQ(receiver_.events[1], "on 1 60");
+  EXPECT_EQ(receiver_.events, (std::vector<std::string>{"time 17", "on 1 60", "raw 1 9 60 64"}));
   EXPECT_NEAR(receiver_.last_pitch, 60.25, 1e-6);
   EXPECT_FLOAT_EQ(receiver_.last_velocity, 1.0f);
-  EXPECT_EQ(receiver_.events[2], "raw 1 9 60 64");
   send(0x91, 62, 1);
   send(0x91, 60, 0);  // velocity 0 is a note off
-  EXPECT_EQ(receiver_.decoded()[2], "off 1 60");
   send(0xD1, 32, 0);  // channel pressure reaches the one note still held
-  EXPECT_EQ(receiver_.decoded()[3], "pressure 1 62");
   EXPECT_FLOAT_EQ(receiver_.last_pressure, 0.5f);
   send(0xC1, 300 & 0xFF, 0);  // masked to program 44
-  EXPECT_EQ(receiver_.decoded()[4], "program 1 44");
+  const std::vector<std::string> decoded = {"on 1 60", "on 1 62", "off 1 60", "pressure 1 62", "program 1 44"};
+  EXPECT_EQ(receiver_.decoded(), decoded);
   send(0xB3, 0x80 | 7, 0xFF);  // data bytes are masked to 7 bits; a CC's value goes high
   EXPECT_EQ(sink_.steps.back(), std::make_pair(make_midi_key(7, 0), 127 * 128));
   const size_t before = receiver_.events.size();
   send(0xF8, 0, 0);  // system messages are not decoded
   send(0x40, 1, 2);  // nor stray data bytes
   EXPECT_EQ(receiver_.events.size(), before);
-  EXPECT_EQ(receiver_.decoded().size(), 5u);  // the controller is no channel event
+  EXPECT_EQ(receiver_.decoded(), decoded);  // the controller is no channel event
 }

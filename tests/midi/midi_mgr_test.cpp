@@ -59,11 +59,11 @@ TEST_F(Manager, ControllerStepWritesWithPriority125) {
   mgr_.controller_step(make_midi_key(7, 0), 64 * 128);
   mgr_.controller_step(make_midi_key(8, 0), 64 * 128);  // unbound: nothing
   ASSERT_EQ(cmd_.writes.size(), 2u);
-  EXPECT_EQ(cmd_.writes[0].index, 5);
-  EXPECT_FLOAT_EQ(cmd_.writes[0].norm, 1.0f);
-  EXPECT_EQ(cmd_.writes[0].priority, 125);
-  EXPECT_EQ(cmd_.writes[1].index, 9);
-  EXPECT_NEAR(cmd_.writes[1].norm, 64.0 * 128.0 / 16383.0, 1e-7);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(cmd_.writes[i].index, i == 0 ? 5 : 9);
+    EXPECT_NEAR(cmd_.writes[i].norm, i == 0 ? 1.0 : 64.0 * 128.0 / 16383.0, 1e-7);
+    EXPECT_EQ(cmd_.writes[i].priority, 125);
+  }
   EXPECT_EQ(mgr_.find_index(make_midi_key(99, 9)), -1);  // its NRPN key was removed
 }
 
@@ -93,21 +93,14 @@ TEST_F(Manager, FeedbackSendsTheBoundController) {
   // NRPN and RPN packets are the packet test's.
   EXPECT_EQ(mgr_.send_feedback(0, 5, 0.5f), 0);
   const int v = static_cast<int>(std::floor(0.5 * 16383 + 0.5));
-  ASSERT_EQ(out_.packets.size(), 4u);
-  EXPECT_EQ(out_.packets[0], cc(0, 99, 0));
-  EXPECT_EQ(out_.packets[1], cc(0, 98, 5));
-  EXPECT_EQ(out_.packets[2], cc(0, 6, v >> 7));
-  EXPECT_EQ(out_.packets[3], cc(0, 38, v & 127));
+  EXPECT_EQ(out_.packets, (Packets{cc(0, 99, 0), cc(0, 98, 5), cc(0, 6, v >> 7), cc(0, 38, v & 127)}));
   // CC 1 is one of a 14-bit pair, CC 40 is not.
   out_.packets.clear();
   mgr_.bind(2, 1, 0);
   mgr_.bind(4, 40, 0);
   EXPECT_EQ(mgr_.send_feedback(0, 2, 1.0f), 0);
   EXPECT_EQ(mgr_.send_feedback(0, 4, 1.0f), 0);
-  ASSERT_EQ(out_.packets.size(), 3u);
-  EXPECT_EQ(out_.packets[0], cc(0, 1, 127));
-  EXPECT_EQ(out_.packets[1], cc(0, 33, 127));
-  EXPECT_EQ(out_.packets[2], cc(0, 40, 127));
+  EXPECT_EQ(out_.packets, (Packets{cc(0, 1, 127), cc(0, 33, 127), cc(0, 40, 127)}));
   // An RPN key sends RPN selectors.
   out_.packets.clear();
   mgr_.bind(6, 101, 300);
@@ -133,10 +126,11 @@ TEST_F(Manager, SectionRoundTripsTheMap) {
   EXPECT_NE(text.find("      // Bind param with cc_, rpn_ or nrpn_ as prefix + CC/(N)RPN #.\n      control_map =\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("         id_9 = cc_7\t// B1 Upper Freq\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("         id_3 = nrpn_300\t// Tone Shape\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("         id_11 = rpn_2\t// B3 Upper Freq\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("      port_in =\n      {\n         name = none\n      }"), std::string::npos) << text;
+  for (const char* line : {"         id_9 = cc_7\t// B1 Upper Freq\n", "         id_3 = nrpn_300\t// Tone Shape\n",
+                           "         id_11 = rpn_2\t// B3 Upper Freq\n",
+                           "      port_in =\n      {\n         name = none\n      }"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  }
   // Keys in ascending order: CC 7 (7 << 16) first, NRPN 0.. next, RPN 2 last.
   EXPECT_LT(text.find("id_9 ="), text.find("id_0 ="));
   EXPECT_LT(text.find("id_39 ="), text.find("id_11 ="));

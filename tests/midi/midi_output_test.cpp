@@ -16,22 +16,14 @@ TEST(MidiPackets, NumberedControllersInBothSelectorOrders) {
   settings.set_values(1, 1);
   PacketRecorder out(&settings);
   EXPECT_EQ(out.nrpn(3, 300, 8192), 1);
-  ASSERT_EQ(out.packets.size(), 4u);
-  EXPECT_EQ(out.packets[0], cc(3, 99, 2));
-  EXPECT_EQ(out.packets[1], cc(3, 98, 44));
-  EXPECT_EQ(out.packets[2], cc(3, 6, 64));
-  EXPECT_EQ(out.packets[3], cc(3, 38, 0));
+  EXPECT_EQ(out.packets, (Packets{cc(3, 99, 2), cc(3, 98, 44), cc(3, 6, 64), cc(3, 38, 0)}));
   // The old order swaps which selector carries the high bits, for both kinds.
   settings.set_values(0, 1);
   out.packets.clear();
   out.nrpn(3, 300, 8192);
-  EXPECT_EQ(out.packets[0], cc(3, 98, 2));
-  EXPECT_EQ(out.packets[1], cc(3, 99, 44));
-  out.packets.clear();
   out.rpn(0, 1, 0x2000);
-  EXPECT_EQ(out.packets[0], cc(0, 100, 0));
-  EXPECT_EQ(out.packets[1], cc(0, 101, 1));
-  EXPECT_EQ(out.packets[2], cc(0, 6, 64));
+  EXPECT_EQ(out.packets, (Packets{cc(3, 98, 2), cc(3, 99, 44), cc(3, 6, 64), cc(3, 38, 0), cc(0, 100, 0),
+                                  cc(0, 101, 1), cc(0, 6, 64), cc(0, 38, 0)}));
   // A slot answers false as soon as one packet is refused.
   out.accept_limit = 5;
   EXPECT_EQ(out.nrpn(0, 1, 1), 0);
@@ -61,15 +53,23 @@ struct EventHost {
 };
 EventHost* EventHost::current = nullptr;
 
+// The host output of a bare plug-in whose host records, opened.
+class HostMidiOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventHost::current = &host;
+    out.set_plugin(&plugin);
+  }
+  void TearDown() override { EventHost::current = nullptr; }
+  EventHost host;
+  AudioEffectX plugin{&EventHost::callback, 1, 1};
+  plugcore::MidiSettings settings;
+  plugcore::Vst2MidiOut out{&settings};
+};
+
 }  // namespace
 
-TEST(HostMidiOut, PacketsReachTheHostAtTheNextBlockStart) {
-  EventHost host;
-  EventHost::current = &host;
-  AudioEffectX plugin(&EventHost::callback, 1, 1);
-  plugcore::MidiSettings settings;
-  plugcore::Vst2MidiOut out(&settings);
-  out.set_plugin(&plugin);
+TEST_F(HostMidiOut, PacketsReachTheHostAtTheNextBlockStart) {
   EXPECT_EQ(out.send_packet(0xB0, 1, 2, 0), 0);  // closed: refused
   ASSERT_EQ(out.open(), 0);
   out.begin_block();
@@ -87,16 +87,9 @@ TEST(HostMidiOut, PacketsReachTheHostAtTheNextBlockStart) {
   EXPECT_NE(host.lists[0], host.lists[1]);  // the lists alternate
   EXPECT_EQ(host.lists[1]->numEvents, 1);
   out.close();
-  EventHost::current = nullptr;
 }
 
-TEST(HostMidiOut, EditorThreadSendsWhileTheAudioThreadHandsOver) {
-  EventHost host;
-  EventHost::current = &host;
-  AudioEffectX plugin(&EventHost::callback, 1, 1);
-  plugcore::MidiSettings settings;
-  plugcore::Vst2MidiOut out(&settings);
-  out.set_plugin(&plugin);
+TEST_F(HostMidiOut, EditorThreadSendsWhileTheAudioThreadHandsOver) {
   out.open();
   out.begin_block();
   constexpr int kPackets = 20000;
@@ -113,5 +106,4 @@ TEST(HostMidiOut, EditorThreadSendsWhileTheAudioThreadHandsOver) {
   editor.join();
   ASSERT_EQ(host.bytes.size(), static_cast<size_t>(kPackets));
   for (int i = 0; i < kPackets; ++i) ASSERT_EQ(host.bytes[static_cast<size_t>(i)], i & 127) << i;
-  EventHost::current = nullptr;
 }

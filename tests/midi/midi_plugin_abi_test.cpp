@@ -57,10 +57,9 @@ TEST_F(PluginMidi, WantsEventsAndSelectsTheHostDevices) {
   EXPECT_TRUE(plugin_->use_midi_mgr()->is_active());
   // The host devices come first and are selected by default.
   const auto* dispatcher = plugin_->use_midi_dispatcher();
-  EXPECT_EQ(dispatcher->get_input_name(0), "VST MIDI In interface");
-  EXPECT_EQ(dispatcher->get_output_name(0), "VST MIDI Out interface");
-  EXPECT_EQ(dispatcher->get_selected_input(), 0);
-  EXPECT_EQ(dispatcher->get_selected_output(), 0);
+  EXPECT_EQ(dispatcher->get_input_name(0) + ", " + dispatcher->get_output_name(0),
+            "VST MIDI In interface, VST MIDI Out interface");
+  EXPECT_EQ(std::make_pair(dispatcher->get_selected_input(), dispatcher->get_selected_output()), std::make_pair(0, 0));
 }
 
 // The host's vendor call saves and loads through these; nothing else does.

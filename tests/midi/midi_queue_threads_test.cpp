@@ -49,28 +49,6 @@ uint32_t short_message(int status, int d1, int d2) { return static_cast<uint32_t
 
 }  // namespace
 
-TEST(MidiQueueThreads, RingDeliversInOrderAcrossThreads) {
-  static basic::LockFreeRingFifo<uint32_t, 64> ring;  // small, so both sides wrap many times
-  constexpr uint32_t kCount = 50000;
-  std::thread producer([] {
-    for (uint32_t i = 0; i < kCount; ++i) {
-      while (!ring.push(i)) std::this_thread::yield();
-    }
-  });
-  uint32_t expected = 0;
-  uint32_t value = 0;
-  while (expected < kCount) {
-    if (ring.pop(value)) {
-      ASSERT_EQ(value, expected);
-      ++expected;
-    } else {
-      std::this_thread::yield();
-    }
-  }
-  producer.join();
-  EXPECT_FALSE(ring.pop(value));
-}
-
 TEST(MidiQueueThreads, StormBetweenTwoBlocksKeepsTheFirst3999) {
   // The driver's thread sends 5000 controller messages while the audio thread
   // is between blocks; the next block decodes what the queue held, in order.
@@ -106,31 +84,40 @@ TEST(MidiQueueThreads, StormBetweenTwoBlocksKeepsTheFirst3999) {
   EXPECT_EQ(input.close(), 0);
 }
 
-TEST(MidiQueueThreads, SeveralProducersOneConsumer) {
-  static basic::BoundedMpscQueue<uint32_t, 256> queue;
-  constexpr uint32_t kPerProducer = 20000;
-  std::vector<std::thread> producers;
-  for (uint32_t p = 0; p < 2; ++p) {
-    producers.emplace_back([p] {
-      for (uint32_t i = 0; i < kPerProducer; ++i) {
+// Producers push their numbers tagged with their index while this thread pops:
+// each producer's values arrive complete and in order, the queue then is empty.
+template <typename Queue>
+void expect_each_producer_in_order(Queue& queue, uint32_t producers, uint32_t per_producer) {
+  std::vector<std::thread> threads;
+  for (uint32_t p = 0; p < producers; ++p) {
+    threads.emplace_back([&queue, p, per_producer] {
+      for (uint32_t i = 0; i < per_producer; ++i) {
         while (!queue.push(p << 24 | i)) std::this_thread::yield();
       }
     });
   }
-  uint32_t next[2] = {0, 0};
+  std::vector<uint32_t> next(producers, 0);
   uint32_t value = 0;
-  while (next[0] < kPerProducer || next[1] < kPerProducer) {
+  for (uint32_t left = producers * per_producer; left > 0;) {
     if (!queue.pop(value)) {
       std::this_thread::yield();
       continue;
     }
     const uint32_t producer = value >> 24;
-    ASSERT_LT(producer, 2u);
-    ASSERT_EQ(value & 0xFFFFFF, next[producer]);  // each producer's values stay in order
+    ASSERT_LT(producer, producers);
+    ASSERT_EQ(value & 0xFFFFFF, next[producer]);
     ++next[producer];
+    --left;
   }
-  for (auto& t : producers) t.join();
+  for (auto& t : threads) t.join();
   EXPECT_FALSE(queue.pop(value));
+}
+
+TEST(MidiQueueThreads, RingAndSeveralProducersQueueDeliverInOrderAcrossThreads) {
+  static basic::LockFreeRingFifo<uint32_t, 64> ring;  // small, so both sides wrap many times
+  expect_each_producer_in_order(ring, 1, 50000);
+  static basic::BoundedMpscQueue<uint32_t, 256> queue;
+  expect_each_producer_in_order(queue, 2, 20000);
 }
 
 namespace {

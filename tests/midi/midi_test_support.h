@@ -108,4 +108,5 @@ class RecordingCmd : public plugcore::PluginCmdInterface {
   std::vector<Write> writes;
 };
 
+using Packets = std::vector<std::vector<int>>;
 inline std::vector<int> cc(int channel, int controller, int value) { return {0xB0 + channel, controller, value, 0}; }

@@ -3,7 +3,7 @@
 // Linux command-line host, so the two platforms' outputs can be compared.
 //
 //   win_render_host PLUGIN.dll IN.raw OUT.raw [--program N] [--norm I=V]...
-//                   [--rate HZ] [--block N] [--mode replacing|adding]
+//                   [--rate HZ] [--block N]
 //   win_render_host PLUGIN.dll --info
 //   win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]... [--zoom PERCENT]
 //
@@ -34,7 +34,7 @@ namespace {
 
 const char kUsage[] =
     "usage: win_render_host PLUGIN.dll IN.raw OUT.raw [--program N] [--norm I=V]...\n"
-    "                       [--rate HZ] [--block N] [--mode replacing|adding]\n"
+    "                       [--rate HZ] [--block N]\n"
     "       win_render_host PLUGIN.dll --info\n"
     "       win_render_host PLUGIN.dll --snapshot OUT.bmp [--program N] [--norm I=V]... [--zoom PERCENT]\n";
 
@@ -56,27 +56,41 @@ int print_info(const std::string& plugin_path) {
   return 0;
 }
 
-int snapshot(const std::vector<std::string>& args) {
-  const std::string plugin_path = args[0];
-  const std::string out_path = args[2];
+// The options after the plug-in and the two paths, each with a value.
+struct Options {
   plugcore::ParamSettings settings;
+  double rate = 48000.0;
+  int block = 512;
   long zoom = 0;
-  for (size_t i = 3; i < args.size(); ++i) {
+};
+
+Options parse_options(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 3; i < args.size(); i += 2) {
     const std::string& option = args[i];
     if (i + 1 >= args.size()) throw std::runtime_error(option + " needs a value");
-    const std::string value = args[++i];
+    const std::string& value = args[i + 1];
     if (option == "--program") {
-      settings.program = static_cast<int>(parse_long(value, "--program"));
+      o.settings.program = static_cast<int>(parse_long(value, "--program"));
     } else if (option == "--norm") {
-      settings.norms.push_back(plugcore::parse_norm_assignment(value));
+      o.settings.norms.push_back(plugcore::parse_norm_assignment(value));
+    } else if (option == "--rate") {
+      o.rate = static_cast<double>(parse_long(value, "--rate"));
+    } else if (option == "--block") {
+      o.block = static_cast<int>(parse_long(value, "--block"));
     } else if (option == "--zoom") {
-      zoom = parse_long(value, "--zoom");
+      o.zoom = parse_long(value, "--zoom");
     } else {
       throw std::runtime_error("unknown option " + option);
     }
   }
+  if (o.rate <= 0.0 || o.block <= 0) throw std::runtime_error("rate and block size must be positive");
+  return o;
+}
+
+int snapshot(const std::string& plugin_path, const std::string& out_path, const Options& o) {
   plugcore::HostedPlugin plugin(plugin_path, 48000.0, 512);
-  plugcore::apply_settings(plugin, settings);
+  plugcore::apply_settings(plugin, o.settings);
   plugin.resume();
   const plugcore::EditorSize size = plugcore::query_editor_size(plugin);
   const std::unique_ptr<plugcore::EditorParentInterface> parent =
@@ -84,9 +98,9 @@ int snapshot(const std::vector<std::string>& args) {
   plugcore::PixelImage image;
   {
     plugcore::EditorSession editor(plugin, *parent);
-    if (zoom != 0 && plugin.dispatch(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue,
-                                     nullptr, static_cast<float>(zoom)) != 1) {
-      throw std::runtime_error("the editor offers no zoom of " + std::to_string(zoom) + " %");
+    if (o.zoom != 0 && plugin.dispatch(effVendorSpecific, plugcore::kSettingsVendorIndex, plugcore::kZoomVendorValue,
+                                       nullptr, static_cast<float>(o.zoom)) != 1) {
+      throw std::runtime_error("the editor offers no zoom of " + std::to_string(o.zoom) + " %");
     }
     editor.run_for(0.3, 20);
     image = parent->grab();
@@ -98,52 +112,18 @@ int snapshot(const std::vector<std::string>& args) {
   return 0;
 }
 
-int render(const std::vector<std::string>& args) {
-  const std::string plugin_path = args[0];
-  const std::string in_path = args[1];
-  const std::string out_path = args[2];
-  plugcore::ParamSettings settings;
-  double rate = 48000.0;
-  int block = 512;
-  plugcore::ProcessMode mode = plugcore::ProcessMode::replacing;
-  for (size_t i = 3; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size()) {
-      throw std::runtime_error(option + " needs a value");
-    }
-    const std::string value = args[++i];
-    if (option == "--program") {
-      settings.program = static_cast<int>(parse_long(value, "--program"));
-    } else if (option == "--norm") {
-      settings.norms.push_back(plugcore::parse_norm_assignment(value));
-    } else if (option == "--rate") {
-      rate = static_cast<double>(parse_long(value, "--rate"));
-    } else if (option == "--block") {
-      block = static_cast<int>(parse_long(value, "--block"));
-    } else if (option == "--mode") {
-      if (value != "replacing" && value != "adding") {
-        throw std::runtime_error("--mode expects replacing or adding");
-      }
-      mode = value == "adding" ? plugcore::ProcessMode::adding : plugcore::ProcessMode::replacing;
-    } else {
-      throw std::runtime_error("unknown option " + option);
-    }
-  }
-  if (rate <= 0.0 || block <= 0) {
-    throw std::runtime_error("rate and block size must be positive");
-  }
+int render(const std::string& plugin_path, const std::string& in_path, const std::string& out_path,
+           const Options& o) {
   const std::vector<std::vector<float>> input = basic::read_raw_float(in_path, 2);
-  plugcore::HostedPlugin plugin(plugin_path, rate, block);
-  plugcore::apply_settings(plugin, settings);
-  plugcore::RenderLoop loop(plugin, block, mode);
+  plugcore::HostedPlugin plugin(plugin_path, o.rate, o.block);
+  plugcore::apply_settings(plugin, o.settings);
+  plugcore::RenderLoop loop(plugin, o.block, plugcore::ProcessMode::replacing);
   std::vector<std::vector<float>> output;
   plugin.resume();
   loop.run(input[0].data(), input[1].data(), input[0].size(), output);
   plugin.suspend();
   // Always two channels out; a one-output plug-in's signal is copied to both.
-  if (output.size() == 1) {
-    output.push_back(output[0]);
-  }
+  if (output.size() == 1) output.push_back(output[0]);
   output.resize(2);
   basic::write_raw_float(out_path, output);
   return 0;
@@ -154,15 +134,14 @@ int render(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (args.size() == 2 && args[1] == "--info") {
-      return print_info(args[0]);
-    }
+    if (args.size() == 2 && args[1] == "--info") return print_info(args[0]);
     if (args.size() < 3) {
       std::fputs(kUsage, stderr);
       return 2;
     }
-    if (args[1] == "--snapshot") return snapshot(args);
-    return render(args);
+    const Options options = parse_options(args);
+    if (args[1] == "--snapshot") return snapshot(args[0], args[2], options);
+    return render(args[0], args[1], args[2], options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "win_render_host: %s\n", error.what());
     return 1;
