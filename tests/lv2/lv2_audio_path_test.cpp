@@ -12,7 +12,7 @@
 
 #include "host/lv2/lv2_uris.h"
 #include "lv2/lv2_test_host.h"
-#include "realtime/call_counter.h"
+#include "cli/validate/linux/interposer/call_counter.h"
 
 namespace {
 

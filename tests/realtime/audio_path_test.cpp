@@ -12,7 +12,7 @@
 
 #include "cli/validate/plugin_driver.h"
 #include "cli/validate/test_signal.h"
-#include "realtime/call_counter.h"
+#include "cli/validate/linux/interposer/call_counter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-#include "realtime/call_counter.h"
+#include "cli/validate/linux/interposer/call_counter.h"
 
 namespace {
 
